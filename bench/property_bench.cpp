@@ -3,14 +3,26 @@
 // caller, as a host could write it. Both run in the same process on the same
 // inputs; the ratio library/inline is printed at the end.
 //
+// Two more comparisons, each also in one process:
+// - the cheap routines against plain copies of themselves (plain_routines.hpp)
+//   called through a pointer with the same seven arguments: the cost of the
+//   routine's own code, the call being the same on both sides;
+// - the routines of the x86-64-v3 copy of the library (loaded by its path
+//   beside the baseline one) against the baseline's.
+// EWMIX_BENCH_LIBRARY and EWMIX_BENCH_LIBRARY_V3 name other builds to load
+// in place of this tree's two (e.g. a build of an earlier version as the
+// baseline).
+//
 // Throughput: independent calls over an array of inputs.
 // Latency: each call's input depends on the previous result, so calls
 // cannot overlap.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -22,6 +34,7 @@
 
 #include "collecting_reporter.hpp"
 #include "inline_baselines.hpp"
+#include "plain_routines.hpp"
 
 namespace {
 
@@ -31,10 +44,15 @@ struct Library {
   RoutineFn avmolw, dmass, enth, molwts, visc;
 };
 
-Library load_library() {
-  void* handle = dlopen(EWMIX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+// The library at `path` (or at $variable when set), loaded by its path: two
+// files with one soname are two separate libraries to dlopen.
+Library load_library(const char* variable, const char* path) {
+  const char* chosen = std::getenv(variable);
+  if (chosen == nullptr || *chosen == '\0') chosen = path;
+  if (chosen == nullptr) return {};
+  void* handle = dlopen(chosen, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    std::fprintf(stderr, "cannot load %s: %s\n", EWMIX_LIBRARY_FILE, dlerror());
+    std::fprintf(stderr, "cannot load %s: %s\n", chosen, dlerror());
     std::exit(1);
   }
   auto get = [&](const char* name) { return reinterpret_cast<RoutineFn>(dlsym(handle, name)); };
@@ -42,7 +60,17 @@ Library load_library() {
           get("SU55IF_PULMOLWTS"), get("SU55IF_PULVISC")};
 }
 
-const Library lib = load_library();
+const Library lib = load_library("EWMIX_BENCH_LIBRARY", EWMIX_LIBRARY_FILE);
+#ifdef EWMIX_LIBRARY_FILE_X86_64_V3
+const Library lib_v3 = load_library("EWMIX_BENCH_LIBRARY_V3", EWMIX_LIBRARY_FILE_X86_64_V3);
+#endif
+
+// A pointer the compiler cannot see through, so that a plain copy is called
+// as the library's routine is, never inlined.
+RoutineFn opaque(RoutineFn f) {
+  RoutineFn volatile v = f;
+  return v;
+}
 
 // Realistic inputs: liquid temperatures and compositions.
 struct Input {
@@ -99,16 +127,43 @@ double molwts_call(const double*) {
   lib.molwts(nullptr, nullptr, y, &ncy, nullptr, slot, nullptr);
   return y[0] + y[1];
 }
+// Both molar masses through a pointer, as molwts_call but for any routine.
+// One caller for every pointer, never inlined: the two sides of a pair then
+// differ in nothing but the routine they call (inlined into each benchmark,
+// the loops would differ in stack layout and code placement as well).
+__attribute__((noinline)) double call_both_masses(RoutineFn fn) {
+  double y[2];
+  fn(nullptr, nullptr, y, &ncy, nullptr, slot, nullptr);
+  return y[0] + y[1];
+}
+__attribute__((noinline)) double call_seven(RoutineFn fn, const double* v,
+                                            const std::int64_t* ixpos) {
+  double y;
+  fn(v, &nc, &y, &ncy, ixpos, slot, nullptr);
+  return y;
+}
+auto both_masses(RoutineFn fn) {
+  return [fn](const double*) { return call_both_masses(fn); };
+}
+auto through_pointer(RoutineFn fn, const std::int64_t* ixpos) {
+  return [fn, ixpos](const double* v) { return call_seven(fn, v, ixpos); };
+}
 double molwts_inline(const double*) {
   volatile double y[2] = {0x1.708d5p+5, 0x1.203d7p+4};
   return y[0] + y[1];
 }
 
-#define EWMIX_PAIR(name, library_fn, inline_fn)              \
-  BENCHMARK_CAPTURE(throughput, name##_library, library_fn); \
-  BENCHMARK_CAPTURE(throughput, name##_inline, inline_fn);   \
-  BENCHMARK_CAPTURE(latency, name##_library, library_fn);    \
-  BENCHMARK_CAPTURE(latency, name##_inline, inline_fn)
+// With --benchmark_repetitions the fastest run stands for each benchmark: on a
+// shared machine other work only ever adds time.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define EWMIX_BENCH(kind, name, fn) \
+  BENCHMARK_CAPTURE(kind, name, fn)->ComputeStatistics("min", fastest)
+
+#define EWMIX_PAIR(name, library_fn, inline_fn)        \
+  EWMIX_BENCH(throughput, name##_library, library_fn); \
+  EWMIX_BENCH(throughput, name##_inline, inline_fn);   \
+  EWMIX_BENCH(latency, name##_library, library_fn);    \
+  EWMIX_BENCH(latency, name##_inline, inline_fn)
 
 EWMIX_PAIR(molwts, molwts_call, molwts_inline);
 EWMIX_PAIR(avmolw, through(lib.avmolw, composition), inline_avmolw);
@@ -116,21 +171,57 @@ EWMIX_PAIR(dmass, through(lib.dmass, three), inline_dmass);
 EWMIX_PAIR(enth, through(lib.enth, three), inline_enth);
 EWMIX_PAIR(visc, through(lib.visc, three), inline_visc);
 
-// Prints library/inline ratios after the usual table.
+// Library against plain copy, both through a pointer.
+#define EWMIX_PLAIN_PAIR(name, library_fn, plain_fn)           \
+  EWMIX_BENCH(throughput, name##_pointer_library, library_fn); \
+  EWMIX_BENCH(throughput, name##_pointer_plain, plain_fn);     \
+  EWMIX_BENCH(latency, name##_pointer_library, library_fn);    \
+  EWMIX_BENCH(latency, name##_pointer_plain, plain_fn)
+
+EWMIX_PLAIN_PAIR(molwts, both_masses(lib.molwts), both_masses(opaque(plain::molwts)));
+EWMIX_PLAIN_PAIR(avmolw, through_pointer(lib.avmolw, composition),
+                 through_pointer(opaque(plain::avmolw), composition));
+EWMIX_PLAIN_PAIR(dmass, through_pointer(lib.dmass, three),
+                 through_pointer(opaque(plain::dmass), three));
+EWMIX_PLAIN_PAIR(enth, through_pointer(lib.enth, three),
+                 through_pointer(opaque(plain::enth), three));
+
+#ifdef EWMIX_LIBRARY_FILE_X86_64_V3
+// The x86-64-v3 copy beside the baseline library.
+#define EWMIX_V3(name, v3_fn)                       \
+  EWMIX_BENCH(throughput, name##_x86_64_v3, v3_fn); \
+  EWMIX_BENCH(latency, name##_x86_64_v3, v3_fn)
+EWMIX_V3(molwts, both_masses(lib_v3.molwts));
+EWMIX_V3(avmolw, through(lib_v3.avmolw, composition));
+EWMIX_V3(dmass, through(lib_v3.dmass, three));
+EWMIX_V3(enth, through(lib_v3.enth, three));
+EWMIX_V3(visc, through(lib_v3.visc, three));
+#endif
+
+// Prints library/inline, library/plain and x86-64-v3/baseline ratios after
+// the usual table.
 class RatioReporter : public ewmix_bench::CollectingReporter {
  public:
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-24s %12s %12s %8s\n", "routine", "library ns", "inline ns", "ratio");
+    table("library", "inline", "_library", "_inline");
+    table("library", "plain copy", "_pointer_library", "_pointer_plain");
+    table("x86-64-v3", "baseline", "_x86_64_v3", "_library");
+  }
+
+ private:
+  // For every run named <routine><mine>, the one named <routine><theirs>.
+  void table(const char* mine_title, const char* theirs_title, const std::string& mine,
+             const std::string& theirs) const {
+    std::printf("\n%-24s %12s %12s %8s   (ns per call)\n", "routine", mine_title, theirs_title,
+                "ratio");
     for (const auto& [name, t] : times()) {
-      const auto at = name.find("_library");
-      if (at == std::string::npos) continue;
-      std::string other = name;
-      other.replace(at, 8, "_inline");
-      const auto it = times().find(other);
+      if (name.size() < mine.size() || name.compare(name.size() - mine.size(), mine.size(), mine))
+        continue;
+      const std::string routine = name.substr(0, name.size() - mine.size());
+      const auto it = times().find(routine + theirs);
       if (it == times().end()) continue;
-      std::printf("%-24s %12.2f %12.2f %8.2f\n", name.substr(0, at).c_str(), t, it->second,
-                  t / it->second);
+      std::printf("%-24s %12.2f %12.2f %8.3f\n", routine.c_str(), t, it->second, t / it->second);
     }
   }
 };
