@@ -513,7 +513,8 @@ double power_of_ten(double x) noexcept {
   const FastResult f = fast_approximation(x);
   // Here 2^-1021.5 < 10^x < 2^1021.5: M is -1022..1022 and the result normal.
   // 2^M from n directly: M + 1023 = floor((n + 1023 * 256) / 256), positive.
-  const double scale_m = from_bits((static_cast<std::uint64_t>(f.n + 1023 * 256) >> 8) << 52);
+  const double scale_m =
+      from_bits((static_cast<std::uint64_t>(f.n + std::int64_t{1023} * 256) >> 8) << 52);
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
   // between kFastBound and the error covers.
 #if EWMIX_POWER_OF_TEN_FMA
