@@ -44,7 +44,7 @@ if(EWMIX_UNDER_WINE)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(EWMIX_WINE_ARCH win32)
     ewmix_find_wine32(ewmix_wine32)
-    if(NOT ewmix_wine32)
+    if(NOT EXISTS "${ewmix_wine32}")
       message(FATAL_ERROR "The 32-bit Windows tests need Wine's 32-bit loader: "
                           "install Debian's wine32:i386 (.ci/install-deps).")
     endif()
