@@ -280,11 +280,9 @@ int run(int argc, char** argv) {
                  "for --x1");
   try {
     app.parse(argc, argv);
-    if (version) {
-      // Nothing else is needed; --library still chooses the file.
-    } else if (t_option->count() == 0) {
-      throw CLI::RequiredError("--T");
-    } else if (x_option->count() == 0 && x1_option->count() == 0) {
+    // --version needs no point (--library still chooses the file).
+    if (!version && t_option->count() == 0) throw CLI::RequiredError("--T");
+    if (!version && x_option->count() == 0 && x1_option->count() == 0) {
       throw CLI::RequiredError("--x or --x1");
     }
   } catch (const CLI::ParseError& e) {
