@@ -26,7 +26,7 @@ import tempfile
 
 MARKED_BLOCK = re.compile(r"<!-- example: (\S+) -->[ \t]*\n\s*```([^\n]*)\n(.*?)^```", re.M | re.S)
 # The hosts the README promises an example for, by the fence's info string.
-REQUIRED_LANGUAGES = {"c", "fortran", "python"}
+REQUIRED_LANGUAGES = {"c", "cpp", "cmake", "fortran", "python"}
 
 
 def scratch_tree(source_dir, build_dir):
@@ -48,29 +48,32 @@ def newcomer_environment():
 
 
 def check_programs_load_this_build(work, build_dir, environment):
-    """Every program the examples built takes libewmix from this build, not
-    from a copy installed on the machine, which would hide a program that
-    cannot find its library by itself."""
+    """Every program the examples built takes libewmix from this build, or
+    from an install the examples made in the scratch folder; never from a
+    copy installed on the machine, which would hide a program that cannot
+    find its library by itself."""
     failures = 0
     checked = []
-    build = os.path.realpath(build_dir)
-    for name in sorted(os.listdir(work)):
-        path = os.path.join(work, name)
-        if os.path.islink(path) or not os.path.isfile(path):
-            continue
-        with open(path, "rb") as f:
-            if f.read(4) != b"\x7fELF":
+    allowed = (os.path.realpath(build_dir) + os.sep, os.path.realpath(work) + os.sep)
+    for folder, _, names in os.walk(work):  # linked folders are not followed
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            if os.path.islink(path) or not os.access(path, os.X_OK):
                 continue
-        listing = subprocess.run(["ldd", path], env=environment, capture_output=True,
-                                 text=True).stdout
-        for line in listing.splitlines():
-            if "libewmix" in line:
-                checked.append(name)
-                loaded = line.split("=>")[-1].split("(")[0].strip()
-                if not os.path.realpath(loaded).startswith(build + os.sep):
-                    failures += 1
-                    print("%s loads %s, not the library of this build" % (name, loaded))
-    print("programs that load this build's library: " + (", ".join(checked) or "none"))
+            with open(path, "rb") as f:
+                if f.read(4) != b"\x7fELF":
+                    continue
+            listing = subprocess.run(["ldd", path], env=environment, capture_output=True,
+                                     text=True).stdout
+            for line in listing.splitlines():
+                if "libewmix" in line:
+                    program = os.path.relpath(path, work)
+                    checked.append(program)
+                    loaded = line.split("=>")[-1].split("(")[0].strip()
+                    if not os.path.realpath(loaded).startswith(allowed):
+                        failures += 1
+                        print("%s loads %s, not the library of this build" % (program, loaded))
+    print("programs that load this build's library: " + (", ".join(sorted(checked)) or "none"))
     return failures
 
 
@@ -112,6 +115,7 @@ def main():
                         "README", "printed"))
                 last_run = None
             else:
+                os.makedirs(os.path.dirname(os.path.join(work, kind)), exist_ok=True)
                 with open(os.path.join(work, kind), "w", encoding="utf-8") as f:
                     f.write(text)
                 print("saved " + kind)
