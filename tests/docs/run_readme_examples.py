@@ -1,7 +1,8 @@
 """Runs the README's examples exactly as the README writes them.
 
 Each example is a fenced block after a marker comment:
-  <!-- example: NAME -->    the block is a file to save under NAME;
+  <!-- example: NAME -->    the block is a file to save under NAME, which
+                            the text above the marker gives as `NAME`;
   <!-- example: run -->     the block is shell commands, run from the top of
                             the source tree (sh -e: the first failing
                             command fails the example);
@@ -80,7 +81,19 @@ def check_programs_load_this_build(work, build_dir, environment):
 def main():
     readme, source_dir, build_dir = sys.argv[1:4]
     with open(readme, encoding="utf-8") as f:
-        blocks = MARKED_BLOCK.findall(f.read())
+        text = f.read()
+    blocks = []
+    previous_end = 0
+    for match in MARKED_BLOCK.finditer(text):
+        kind = match.group(1)
+        # The marker is invisible on the rendered page: the reader learns the
+        # file's name from the text above it, which must give that name.
+        if kind not in ("run", "output") and \
+                "`%s`" % kind not in text[previous_end:match.start()]:
+            print("the text above the example %s does not name it" % kind)
+            return 1
+        blocks.append(match.groups())
+        previous_end = match.end()
     languages = {info.strip() for kind, info, _ in blocks if kind not in ("run", "output")}
     missing = REQUIRED_LANGUAGES - languages
     if missing or not any(kind == "run" for kind, _, _ in blocks):
