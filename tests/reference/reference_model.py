@@ -3,8 +3,11 @@
 
 Python floats are binary64 and every operation below rounds on its own, in
 the grouping the library uses; 10^e is evaluated correctly rounded with
-mpmath, so the viscosity values do not depend on a platform's pow. Prints the
-rows of tests/golden_cases.inc.
+mpmath, so the viscosity values do not depend on a platform's pow. Every
+binary64 input is accepted: NaNs, infinities, signed zeros and subnormals run
+through the arithmetic as IEEE-754 prescribes (Python's own division raises on
+a zero divisor, so divisions go through ieee_div). Prints the rows of
+tests/golden_cases.inc.
 """
 import math
 import struct
@@ -29,16 +32,57 @@ VISB = (single(686.64), 658.25)
 INV_T0 = (1.0 / single(300.88), 1.0 / single(283.16))
 
 
-def pow10(e):
-    if math.isnan(e):
+def ieee_div(a, b):
+    """a / b with IEEE-754 results for a zero divisor: +-inf, or NaN for 0/0."""
+    if b != 0.0 or math.isnan(b):
+        return a / b
+    if a == 0.0 or math.isnan(a):
         return math.nan
-    if math.isinf(e):
-        return math.inf if e > 0 else 0.0
-    v = mpmath.power(10, mpmath.mpf(e))
-    if v > mpmath.mpf(2) ** 1024:
+    negative = (math.copysign(1.0, a) < 0) != (math.copysign(1.0, b) < 0)
+    return -math.inf if negative else math.inf
+
+
+def round_to_binary64(v):
+    """The positive mpf v rounded to nearest binary64 (ties to even), subnormals
+    included, by integer arithmetic on its significand; +inf past the largest
+    finite value."""
+    _, man, exp, bc = v._mpf_
+    top = exp + bc - 1                  # 2^top <= v < 2^(top+1)
+    quantum = max(top - 52, -1074)      # weight of the last bit kept
+    shift = quantum - exp
+    if shift <= 0:
+        n = man << -shift
+    else:
+        n, rest = man >> shift, man & ((1 << shift) - 1)
+        half = 1 << (shift - 1)
+        if rest > half or (rest == half and n & 1):
+            n += 1
+    if n == 0:
+        return 0.0
+    if n.bit_length() + quantum > 1024:
         return math.inf
-    # mpmath rounds to binary64 (including subnormals) in float().
-    return float(mpmath.mpf(v, prec=300))
+    return math.ldexp(n, quantum)
+
+
+def pow10_with_range_error(e):
+    """10^e correctly rounded, and whether the result left the binary64 range
+    (a finite e whose power overflows or rounds to zero sets ERANGE)."""
+    if math.isnan(e):
+        return math.nan, False
+    if math.isinf(e):
+        return (math.inf if e > 0 else 0.0), False
+    # Beyond these 10^e is certainly infinite or certainly rounds to zero
+    # (the limits are near 308.25 and -323.31); mpmath need not be asked.
+    if e > 310.0:
+        return math.inf, True
+    if e < -325.0:
+        return 0.0, True
+    v = round_to_binary64(mpmath.power(10, mpmath.mpf(e)))
+    return v, v == 0.0 or math.isinf(v)
+
+
+def pow10(e):
+    return pow10_with_range_error(e)[0]
 
 
 def avmolw(x, n):
@@ -55,13 +99,10 @@ def dmass(x, n):
         return 0.0
     if n == 1:
         p1 = x[0] * MW[0]
-        return (p1 / p1) * RHOL[0]
+        return ieee_div(p1, p1) * RHOL[0]
     p1, p2 = x[0] * MW[0], x[1] * MW[1]
     s = p1 + p2
-    try:
-        w1, w2 = p1 / s, p2 / s
-    except ZeroDivisionError:
-        return math.nan
+    w1, w2 = ieee_div(p1, s), ieee_div(p2, s)
     return w1 * RHOL[0] + w2 * RHOL[1]
 
 
@@ -83,11 +124,17 @@ def enth(t, x, n):
     return total
 
 
+def visc_with_range_error(t, x):
+    """The viscosity, and whether the call leaves ERANGE in errno (either pure
+    viscosity overflowed or rounded to zero)."""
+    r = ieee_div(1.0, t)
+    mu1, range1 = pow10_with_range_error((r - INV_T0[0]) * VISB[0])
+    mu2, range2 = pow10_with_range_error((r - INV_T0[1]) * VISB[1])
+    return (mu1 * x[0] + mu2 * x[1]) * 0.001, range1 or range2
+
+
 def visc(t, x):
-    r = 1.0 / t
-    mu1 = pow10((r - INV_T0[0]) * VISB[0])
-    mu2 = pow10((r - INV_T0[1]) * VISB[1])
-    return (mu1 * x[0] + mu2 * x[1]) * 0.001
+    return visc_with_range_error(t, x)[0]
 
 
 def main():
