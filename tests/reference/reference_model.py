@@ -35,7 +35,7 @@ INV_T0 = (1.0 / single(300.88), 1.0 / single(283.16))
 
 def ieee_div(a, b):
     """a / b with IEEE-754 results for a zero divisor: +-inf, or NaN for 0/0."""
-    if b != 0.0 or math.isnan(b):
+    if b != 0.0:  # NaN included
         return a / b
     if a == 0.0 or math.isnan(a):
         return math.nan
