@@ -66,6 +66,13 @@ function(ewmix_shared_library name objects)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/boundary/ewmix.def)
     set_target_properties(${name} PROPERTIES PREFIX "")
     if(MINGW)
+      # DllMain is stdcall: a 32-bit object names it _DllMain@12 (its
+      # arguments take 12 bytes of stack), a 64-bit one plain DllMain.
+      if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(dll_entry _DllMain@12)
+      else()
+        set(dll_entry DllMain)
+      endif()
       target_link_options(${name} PRIVATE
         # Only what the .def names is exported, never a symbol of a static
         # library the toolchain links in.
@@ -76,9 +83,12 @@ function(ewmix_shared_library name objects)
         # would prepare, and the link fails if anything would need run-time
         # relocation.
         -nostartfiles
-        "LINKER:--entry=DllMain"
+        "LINKER:--entry=${dll_entry}"
         "LINKER:--disable-runtime-pseudo-reloc"
         "LINKER:--no-undefined"
+        # A warning here means a broken DLL (an entry point not found leaves
+        # the DLL without one), so none is let through.
+        "LINKER:--fatal-warnings"
         -static-libgcc)
     endif()
   endif()

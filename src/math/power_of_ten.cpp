@@ -332,7 +332,9 @@ inline double round_triple(const Triple& t) noexcept {
 
 // 2^(j/256) exp(u) as a Triple, and n.
 inline Triple accurate_approximation(double x, std::int64_t n) noexcept {
-  const double nd = static_cast<double>(n);
+  // From 32 bits, which n fits: 32-bit x86 converts a 64-bit integer only on
+  // the x87 unit, a 32-bit one with SSE2 like every other operation here.
+  const double nd = static_cast<double>(static_cast<std::int32_t>(n));
   // r = x - n log10(2)/256: the first three products are exact (34-bit
   // constants, |n| < 2^19), the fourth below 2^-101 is rounded (error 2^-154).
   Triple r{x - nd * kStep1, 0.0, 0.0};
