@@ -4,9 +4,10 @@
 // inputs; the ratio library/inline is printed at the end.
 //
 // Two more comparisons, each also in one process:
-// - the cheap routines against plain copies of themselves (plain_routines.hpp)
-//   called through a pointer with the same seven arguments: the cost of the
-//   routine's own code, the call being the same on both sides;
+// - the cheap routines against plain copies of themselves (plain_routines.hpp,
+//   in a shared module of their own) called through a pointer with the same
+//   seven arguments from the same loop: the cost of the routine's own code,
+//   the call being the same on both sides;
 // - the routines of the x86-64-v3 copy of the library (loaded by its path
 //   beside the baseline one) against the baseline's.
 // EWMIX_BENCH_LIBRARY and EWMIX_BENCH_LIBRARY_V3 name other builds to load
@@ -34,7 +35,6 @@
 
 #include "collecting_reporter.hpp"
 #include "inline_baselines.hpp"
-#include "plain_routines.hpp"
 
 namespace {
 
@@ -65,12 +65,22 @@ const Library lib = load_library("EWMIX_BENCH_LIBRARY", EWMIX_LIBRARY_FILE);
 const Library lib_v3 = load_library("EWMIX_BENCH_LIBRARY_V3", EWMIX_LIBRARY_FILE_X86_64_V3);
 #endif
 
-// A pointer the compiler cannot see through, so that a plain copy is called
-// as the library's routine is, never inlined.
-RoutineFn opaque(RoutineFn f) {
-  RoutineFn volatile v = f;
-  return v;
+// The plain copies (plain_copies_module.cpp), also from a shared module
+// loaded by its path, so that both sides of a pair are calls into a shared
+// library through a pointer.
+struct PlainCopies {
+  RoutineFn molwts, avmolw, dmass, enth;
+};
+PlainCopies load_plain_copies() {
+  void* handle = dlopen(EWMIX_PLAIN_COPIES_FILE, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "cannot load %s: %s\n", EWMIX_PLAIN_COPIES_FILE, dlerror());
+    std::exit(1);
+  }
+  auto get = [&](const char* name) { return reinterpret_cast<RoutineFn>(dlsym(handle, name)); };
+  return {get("PLAIN_MOLWTS"), get("PLAIN_AVMOLW"), get("PLAIN_DMASS"), get("PLAIN_ENTH")};
 }
+const PlainCopies plain_copies = load_plain_copies();
 
 // Realistic inputs: liquid temperatures and compositions.
 struct Input {
@@ -128,25 +138,56 @@ double molwts_call(const double*) {
   return y[0] + y[1];
 }
 // Both molar masses through a pointer, as molwts_call but for any routine.
-// One caller for every pointer, never inlined: the two sides of a pair then
-// differ in nothing but the routine they call (inlined into each benchmark,
-// the loops would differ in stack layout and code placement as well).
-__attribute__((noinline)) double call_both_masses(RoutineFn fn) {
-  double y[2];
-  fn(nullptr, nullptr, y, &ncy, nullptr, slot, nullptr);
-  return y[0] + y[1];
+auto both_masses(RoutineFn fn) {
+  return [fn](const double*) {
+    double y[2];
+    fn(nullptr, nullptr, y, &ncy, nullptr, slot, nullptr);
+    return y[0] + y[1];
+  };
 }
-__attribute__((noinline)) double call_seven(RoutineFn fn, const double* v,
-                                            const std::int64_t* ixpos) {
+
+// A routine and its arguments, for the library-against-plain-copy pairs.
+struct PointerCall {
+  RoutineFn fn;
+  const std::int64_t* ixpos;  // null: the molar-mass vector, both entries
+};
+
+__attribute__((noinline)) double call_pointer(const PointerCall& c, const double* v) {
+  if (c.ixpos == nullptr) {
+    double y[2];
+    c.fn(nullptr, nullptr, y, &ncy, nullptr, slot, nullptr);
+    return y[0] + y[1];
+  }
   double y;
-  fn(v, &nc, &y, &ncy, ixpos, slot, nullptr);
+  c.fn(v, &nc, &y, &ncy, c.ixpos, slot, nullptr);
   return y;
 }
-auto both_masses(RoutineFn fn) {
-  return [fn](const double*) { return call_both_masses(fn); };
+
+// One loop for both sides of a pair, never inlined into the benchmarks: the
+// library's routine and its plain copy are then called from the very same
+// code, which differs in nothing but the pointer (a loop inlined into each
+// benchmark would differ in code placement and stack layout as well, enough
+// to move a routine of a dozen instructions by a third).
+__attribute__((noinline)) void pointer_throughput(benchmark::State& state, PointerCall c) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(call_pointer(c, inputs[i].xval));
+    i = (i + 1) & 1023;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-auto through_pointer(RoutineFn fn, const std::int64_t* ixpos) {
-  return [fn, ixpos](const double* v) { return call_seven(fn, v, ixpos); };
+
+__attribute__((noinline)) void pointer_latency(benchmark::State& state, PointerCall c) {
+  std::size_t i = 0;
+  double carry = 0.0;
+  for (auto _ : state) {
+    Input in = inputs[i];
+    in.xval[0] += carry * 0.0;
+    in.xval[2] += carry * 0.0;
+    carry = call_pointer(c, in.xval);
+    i = (i + 1) & 1023;
+  }
+  benchmark::DoNotOptimize(carry);
 }
 double molwts_inline(const double*) {
   volatile double y[2] = {0x1.708d5p+5, 0x1.203d7p+4};
@@ -171,20 +212,17 @@ EWMIX_PAIR(dmass, through(lib.dmass, three), inline_dmass);
 EWMIX_PAIR(enth, through(lib.enth, three), inline_enth);
 EWMIX_PAIR(visc, through(lib.visc, three), inline_visc);
 
-// Library against plain copy, both through a pointer.
-#define EWMIX_PLAIN_PAIR(name, library_fn, plain_fn)           \
-  EWMIX_BENCH(throughput, name##_pointer_library, library_fn); \
-  EWMIX_BENCH(throughput, name##_pointer_plain, plain_fn);     \
-  EWMIX_BENCH(latency, name##_pointer_library, library_fn);    \
-  EWMIX_BENCH(latency, name##_pointer_plain, plain_fn)
+// Library against plain copy, both through a pointer, from one loop.
+#define EWMIX_PLAIN_PAIR(name, library_fn, plain_fn, ixpos)                                  \
+  EWMIX_BENCH(pointer_throughput, name##_pointer_library, (PointerCall{library_fn, ixpos})); \
+  EWMIX_BENCH(pointer_throughput, name##_pointer_plain, (PointerCall{plain_fn, ixpos}));     \
+  EWMIX_BENCH(pointer_latency, name##_pointer_library, (PointerCall{library_fn, ixpos}));    \
+  EWMIX_BENCH(pointer_latency, name##_pointer_plain, (PointerCall{plain_fn, ixpos}))
 
-EWMIX_PLAIN_PAIR(molwts, both_masses(lib.molwts), both_masses(opaque(plain::molwts)));
-EWMIX_PLAIN_PAIR(avmolw, through_pointer(lib.avmolw, composition),
-                 through_pointer(opaque(plain::avmolw), composition));
-EWMIX_PLAIN_PAIR(dmass, through_pointer(lib.dmass, three),
-                 through_pointer(opaque(plain::dmass), three));
-EWMIX_PLAIN_PAIR(enth, through_pointer(lib.enth, three),
-                 through_pointer(opaque(plain::enth), three));
+EWMIX_PLAIN_PAIR(molwts, lib.molwts, plain_copies.molwts, nullptr);
+EWMIX_PLAIN_PAIR(avmolw, lib.avmolw, plain_copies.avmolw, composition);
+EWMIX_PLAIN_PAIR(dmass, lib.dmass, plain_copies.dmass, three);
+EWMIX_PLAIN_PAIR(enth, lib.enth, plain_copies.enth, three);
 
 #ifdef EWMIX_LIBRARY_FILE_X86_64_V3
 // The x86-64-v3 copy beside the baseline library.
