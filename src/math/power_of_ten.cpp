@@ -211,7 +211,8 @@ struct FastResult {
 // rounded once, without waiting for r1: it is within 2^-24 of r1, so it
 // still has at most 14 bits and r1 - ra (at most 2^-24) is exact. The
 // correction dn = -n kStepFast is formed once and added to both r1 and
-// r1 - ra. The bracket is summed as two fused halves and one addition;
+// r1 - ra. The bracket is summed by three fused steps, lo + linear rd, then
+// + hl rb, then + (hi r^2) p(r), the last-arriving term last;
 // docs/power-of-ten.md re-derives the bound.
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
