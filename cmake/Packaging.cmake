@@ -15,6 +15,10 @@ option(EWMIX_DEBIAN_PACKAGES
   "Configure this build to make the Debian packages (install prefix /usr); set by the package target"
   OFF)
 
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(${ewmix_package_files}/abi.cmake)
+endif()
+
 if(WIN32)
   include(${ewmix_package_files}/windows-zip.cmake)
 elseif(EWMIX_DEBIAN_PACKAGES)
