@@ -1,12 +1,15 @@
 # Run by CPack on the finished .deb files (CPACK_POST_BUILD_SCRIPTS), for
-# two things CPack of CMake 3.25 cannot be told:
+# what CPack of CMake 3.25 cannot be told:
 # - the Multi-Arch field (CPACK_EWMIX_MULTI_ARCH holds "package=value" pairs);
+# - man pages compressed as Debian ships them (gzip -9n), whatever form the
+#   install rules gave them, with the package's md5sums to match;
 # - no maintainer scripts that call ldconfig: CPack writes them for any
 #   library under /usr/lib, but the library package declares dpkg's ldconfig
 #   trigger instead, as Debian's tools do, and the scripts would run it twice.
 # Each package is unpacked with dpkg-deb, changed and packed again, owned by
 # root as before.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
+find_program(GZIP gzip REQUIRED)
 
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   if(NOT deb MATCHES "\\.deb$")
@@ -52,6 +55,27 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
       endif()
     endif()
   endforeach()
+  file(GLOB_RECURSE man_pages ${tree}/usr/share/man/*)
+  list(FILTER man_pages EXCLUDE REGEX "\\.gz$")
+  foreach(page IN LISTS man_pages)
+    execute_process(COMMAND ${GZIP} -9n ${page} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "gzip ${page} failed")
+    endif()
+  endforeach()
+  if(man_pages)
+    file(GLOB_RECURSE contents LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
+    list(FILTER contents EXCLUDE REGEX "^DEBIAN/")
+    list(SORT contents)
+    set(md5sums)
+    foreach(path IN LISTS contents)
+      if(NOT IS_SYMLINK ${tree}/${path})
+        file(MD5 ${tree}/${path} md5)
+        string(APPEND md5sums "${md5}  ${path}\n")
+      endif()
+    endforeach()
+    file(WRITE ${tree}/DEBIAN/md5sums "${md5sums}")
+  endif()
   execute_process(COMMAND ${DPKG_DEB} --root-owner-group -Zxz --build ${tree} ${deb}
                   OUTPUT_QUIET RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
