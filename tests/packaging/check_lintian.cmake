@@ -8,15 +8,15 @@ if(NOT count EQUAL 3)
   message(FATAL_ERROR "expected three packages in ${PACKAGE_DIR}: ${debs}")
 endif()
 
-# ewmix-props' man page is installed by its own change; until the tools
-# package holds one, lintian's complaint about it is expected and shown.
+# A build without scdoc (outside CI) has no manual pages: then lintian's
+# complaint about ewmix-props' missing page is expected, and shown.
 set(tolerated)
 foreach(deb IN LISTS debs)
   if(deb MATCHES "/ewmix-tools_[^/]+\\.deb$")
     execute_process(COMMAND dpkg-deb --contents ${deb} OUTPUT_VARIABLE contents)
     if(NOT contents MATCHES "/usr/share/man/man1/ewmix-props\\.1\\.gz")
       set(tolerated --suppress-tags no-manual-page)
-      message(STATUS "ewmix-tools holds no man page yet: no-manual-page tolerated")
+      message(STATUS "ewmix-tools holds no man page (built without scdoc): no-manual-page tolerated")
     endif()
   endif()
 endforeach()
