@@ -65,9 +65,9 @@ foreach(component runtime development tools)
   endif()
 endforeach()
 
-# The symbols of the library: a host built against 1.0.0 needs at least
-# 1.0.0. The file lists every exported routine, so dpkg-gensymbols-style
-# checks (and lintian) see a routine that appears or disappears.
+# The symbols file: each exported routine with the version that introduced
+# it, from which dpkg-shlibdeps gives a host built against this package a
+# dependency on the oldest libewmix1 that has every routine it calls.
 configure_file(${debian_files}/symbols.in ${PROJECT_BINARY_DIR}/debian/symbols @ONLY)
 # The shlibs file, for tools that read no symbols file.
 configure_file(${debian_files}/shlibs.in ${PROJECT_BINARY_DIR}/debian/shlibs @ONLY)
