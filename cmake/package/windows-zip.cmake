@@ -6,6 +6,7 @@
 #     lib/ewmix.def        the export table both are made from
 #     include/ewmix.h, include/ewmix.f90
 #     lib/cmake/ewmix/, lib/pkgconfig/ewmix.pc (for MinGW hosts)
+#     share/man/man3/ewmix.3 (when the build has the manual pages)
 #     README.md, LICENSE
 # that is, the runtime and development components.
 if(NOT MINGW)
