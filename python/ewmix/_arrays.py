@@ -105,7 +105,7 @@ class ArrayCalls:
             t = point[0] if has_t else None
             x1 = point[1 if has_t else 0]
             x2 = point[-1] if water_given else None
-            values.flat[i], errnos.flat[i] = self._library.point(routine, t, x1, x2)
+            values.flat[i], errnos.flat[i] = self._library._point(routine, t, x1, x2)
         if not points.shape:
             values, errnos = values[()], errnos[()]
         return (values, errnos) if routine == "SU55IF_PULVISC" else values

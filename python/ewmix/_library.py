@@ -214,7 +214,7 @@ class Library:
             warnings.warn(warning, stacklevel=_stacklevel_outside_package())
 
     def _at_point(self, name, t, x1, x2):
-        value, number = self.point(name, t, x1, x2)
+        value, number = self._point(name, t, x1, x2)
         if name == "SU55IF_PULVISC":
             if number != 0:
                 x1 = float(x1)
@@ -225,7 +225,7 @@ class Library:
                 self._thread.errno = 0
         return value
 
-    def point(self, name, t, x1, x2):
+    def _point(self, name, t, x1, x2):
         """Routine `name` at one point, through ctypes: (value, the errno the
         call left). x2 None is 1 - x1; t None (never read) is 0."""
         x1 = float(x1)

@@ -188,7 +188,7 @@ class Errno(unittest.TestCase):
         x1 = np.array([0.0, 0.5, 1.0])
         for path, lib in libraries():
             with self.subTest(path=path):
-                expected = np.array([[lib.point("SU55IF_PULVISC", a, b, None)[1] != 0
+                expected = np.array([[lib._point("SU55IF_PULVISC", a, b, None)[1] != 0
                                       for b in x1] for a in t[:, 0]])
                 self.assertTrue(expected.any() and not expected.all())
                 with warnings.catch_warnings(record=True) as caught:
