@@ -219,8 +219,8 @@ class Library:
             if number != 0:
                 x1 = float(x1)
                 x2 = 1.0 - x1 if x2 is None else float(x2)
-                self._note_errno(number, "viscosity at T = %r K, x = (%r, %r)"
-                                 % (float(t), x1, x2))
+                t = 0.0 if t is None else float(t)
+                self._note_errno(number, "viscosity at T = %r K, x = (%r, %r)" % (t, x1, x2))
             else:
                 self._thread.errno = 0
         return value
