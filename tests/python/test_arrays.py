@@ -4,6 +4,8 @@ behaviour is checked on the compiled loops and on the ctypes fallback."""
 
 import errno
 import os
+import subprocess
+import sys
 import unittest
 import warnings
 
@@ -232,6 +234,15 @@ class Errno(unittest.TestCase):
 
 
 class Extension(unittest.TestCase):
+    def test_floats_and_lists_never_import_numpy(self):
+        # The package is standard library only until an array is passed.
+        script = ("import sys, ewmix\n"
+                  "ewmix.enthalpy(298.15, 0.5); ewmix.viscosity([1.0, 300.0], 0.5)\n"
+                  "print('numpy' in sys.modules)\n")
+        output = subprocess.run([sys.executable, "-W", "ignore", "-c", script], check=True,
+                                capture_output=True, text=True).stdout
+        self.assertEqual("False\n", output)
+
     @unittest.skipUnless(os.environ.get("EWMIX_ARRAY_EXTENSION"),
                          "this build has no compiled array loops")
     def test_the_build_s_compiled_loops_are_the_ones_used(self):
