@@ -47,6 +47,14 @@ double power_of_ten(double x) noexcept;
 namespace {
 double ours_x86_64_v3(double x) { return ewmix_x86_64_v3::power_of_ten(x); }
 #endif
+#ifdef EWMIX_BENCH_EARLIER
+}  // namespace
+namespace ewmix_earlier {
+double power_of_ten(double x) noexcept;
+}
+namespace {
+double ours_earlier(double x) { return ewmix_earlier::power_of_ten(x); }
+#endif
 double libc_pow(double x) { return std::pow(10.0, x); }
 double libc_exp10(double x) { return ::exp10(x); }
 
@@ -83,6 +91,9 @@ EWMIX_POW10_KINDS(libc_exp10)
 #ifdef EWMIX_BENCH_X86_64_V3
 EWMIX_POW10_KINDS(ours_x86_64_v3)
 #endif
+#ifdef EWMIX_BENCH_EARLIER
+EWMIX_POW10_KINDS(ours_earlier)
+#endif
 
 // With repetitions, the fastest one stands for each function as well as the
 // median: on a shared machine other work only ever adds time.
@@ -105,6 +116,12 @@ EWMIX_POW10_ONE(throughput_ours_x86_64_v3, realistic);
 EWMIX_POW10_ONE(latency_ours_x86_64_v3, realistic);
 EWMIX_POW10_ONE(throughput_ours_x86_64_v3, whole);
 EWMIX_POW10_ONE(latency_ours_x86_64_v3, whole);
+#endif
+#ifdef EWMIX_BENCH_EARLIER
+EWMIX_POW10_ONE(throughput_ours_earlier, realistic);
+EWMIX_POW10_ONE(latency_ours_earlier, realistic);
+EWMIX_POW10_ONE(throughput_ours_earlier, whole);
+EWMIX_POW10_ONE(latency_ours_earlier, whole);
 #endif
 
 // Nanoseconds per call of each run, then ours / pow and ours / exp10; with
@@ -132,6 +149,19 @@ class RatioReporter : public ewmix_bench::CollectingReporter {
                      p = find(kind, range, "libc_pow"), e = find(kind, range, "libc_exp10");
         std::printf("%-10s %-11s %10.2f %10.2f %12.3f %12.3f %12.3f\n", kind, range, v, o, v / o,
                     v / p, v / e);
+      }
+    }
+#endif
+#ifdef EWMIX_BENCH_EARLIER
+    // Against the earlier version's power_of_ten, built the baseline way.
+    std::printf("\n%-22s %10s %10s %10s %12s %12s\n", "ns per call", "earlier", "baseline",
+                "x86-64-v3", "base/earlier", "v3/earlier");
+    for (const char* kind : {"throughput", "latency"}) {
+      for (const char* range : {"realistic", "whole"}) {
+        const double b = find(kind, range, "ours_earlier"), o = find(kind, range, "ours"),
+                     v = find(kind, range, "ours_x86_64_v3");
+        std::printf("%-10s %-11s %10.2f %10.2f %10.2f %12.3f %12.3f\n", kind, range, b, o, v, o / b,
+                    v / b);
       }
     }
 #endif
