@@ -404,8 +404,11 @@ double power_of_ten(double x) noexcept {
   if (ax - kTinyBits >= kFastLimitBits - kTinyBits) return outside_fast_range(x, ux, ax);
   // The integers 1..23, tested without a branch on the comparison itself:
   // for inputs in [1, 2] that branch would go either way at random.
+  // Through int, which holds every |x| < 307.5: a 32-bit target converts it
+  // in one instruction, exact for an integral x, where its library routine
+  // for int64 computes with doubles and raises inexact for 10^n itself.
   const bool in_integer_range = ux - kOneBits <= bits_of(23.0) - kOneBits;
-  const bool integral = static_cast<double>(static_cast<std::int64_t>(x)) == x;
+  const bool integral = static_cast<double>(static_cast<int>(x)) == x;
   if ((static_cast<unsigned>(in_integer_range) & static_cast<unsigned>(integral)) != 0u) {
     return integer_power(x);
   }
