@@ -5,7 +5,12 @@
 #   CMAKE_SYSTEM_PROCESSOR  the target's processor name
 #   EWMIX_CROSS_TRIPLE      the GNU triple of Debian's cross compiler
 #   EWMIX_QEMU_NAME         the qemu-user program for the target (qemu-aarch64)
+#   EWMIX_CROSS_MULTIARCH   the name of Debian's multiarch folders for the
+#                           target, when it is not the triple
 set(CMAKE_SYSTEM_NAME Linux)
+if(NOT EWMIX_CROSS_MULTIARCH)
+  set(EWMIX_CROSS_MULTIARCH ${EWMIX_CROSS_TRIPLE})
+endif()
 
 set(CMAKE_C_COMPILER ${EWMIX_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${EWMIX_CROSS_TRIPLE}-g++)
@@ -36,5 +41,5 @@ find_program(EWMIX_QEMU ${EWMIX_QEMU_NAME})
 if(EWMIX_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${EWMIX_QEMU} -L /usr/${EWMIX_CROSS_TRIPLE}
-      -E LD_LIBRARY_PATH=/usr/${EWMIX_CROSS_TRIPLE}/lib:/usr/lib/${EWMIX_CROSS_TRIPLE})
+      -E LD_LIBRARY_PATH=/usr/${EWMIX_CROSS_TRIPLE}/lib:/usr/lib/${EWMIX_CROSS_MULTIARCH})
 endif()
