@@ -21,7 +21,7 @@ namespace {
 // (qemu-user runs MPFR far slower), where the same sources are
 // sampled more thinly.
 constexpr std::uint64_t count([[maybe_unused]] std::uint64_t native,
-                                [[maybe_unused]] std::uint64_t emulated) {
+                              [[maybe_unused]] std::uint64_t emulated) {
 #ifdef EWMIX_UNDER_EMULATION
   return emulated;
 #else
