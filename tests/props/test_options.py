@@ -3,8 +3,12 @@ against the Python module's values put through the same binary64 steps."""
 
 import csv
 import io
+import json
+import math
 import os
+import shutil
 import subprocess
+import tempfile
 import unittest
 
 import ewmix
@@ -107,6 +111,86 @@ class Selection(unittest.TestCase):
     def test_point_prints_only_the_chosen_lines(self):
         lines = run("--T", "298.15", "--x", "0.5,0.5", "--properties", "density").stdout
         self.assertEqual(2, len(lines.splitlines()))
+
+
+class Json(unittest.TestCase):
+    def json_lines(self, *args):
+        result = run(*args, "--json")
+        self.assertEqual((0, ""), (result.returncode, result.stderr))
+        return [json.loads(line) for line in result.stdout.splitlines()]
+
+    def test_the_same_values_as_the_csv_bit_for_bit(self):
+        cases = [
+            ["--T", "290:350:10", "--x1", "0:1:0.125"],
+            ["--T", "298.15", "--x", "0.5,0.5"],
+            ["--T", "10:80:10", "--T-unit", "C", "--x1", "0:1:0.25", "--basis", "mass",
+             "--properties", "molar-masses,mean-molar-mass,density,enthalpy,viscosity",
+             "--viscosity-unit", "mPa.s", "--enthalpy-unit", "J/mol"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                objects = self.json_lines(*args)
+                rows = table(*args)
+                self.assertEqual(len(rows), len(objects))
+                for obj, row in zip(objects, rows):
+                    self.assertEqual(list(row), list(obj))
+                    for name, value in obj.items():
+                        # A float, never an int that a reader would keep as one.
+                        self.assertIs(float, type(value), name)
+                        self.assertEqual(float(row[name]).hex(), value.hex(), name)
+
+    def test_one_object_per_point_with_the_library_values(self):
+        objects = self.json_lines("--T", "290:310:10", "--x1", "0.3")
+        self.assertEqual([290.0, 300.0, 310.0], [o["T_K"] for o in objects])
+        for o in objects:
+            self.assertEqual(ewmix.enthalpy(o["T_K"], 0.3).hex(), o["enthalpy_kJ_per_mol"].hex())
+            self.assertEqual(ewmix.viscosity(o["T_K"], 0.3).hex(), o["viscosity_Pa_s"].hex())
+
+    def test_values_json_has_no_number_for(self):
+        zero_kelvin = run("--T", "0", "--x", "0.5,0.5", "--json")
+        self.assertEqual(0, zero_kelvin.returncode)
+        (obj,) = [json.loads(line) for line in zero_kelvin.stdout.splitlines()]
+        self.assertEqual("inf", obj["viscosity_Pa_s"])
+        self.assertEqual(math.inf, float(obj["viscosity_Pa_s"]))
+        # -0 keeps its sign, written as -0.0.
+        (obj,) = self.json_lines("--T", "300", "--x", "-0,1")
+        self.assertEqual("-0x0.0p+0", obj["x_ethanol"].hex())
+        # No composition at all: 0/0 in the conversion from mass fractions.
+        (obj,) = [json.loads(line) for line in
+                  run("--T", "300", "--x", "0,0", "--basis", "mass", "--json").stdout.splitlines()]
+        self.assertTrue(math.isnan(float(obj["density_kg_per_m3"])))
+        self.assertIn(obj["density_kg_per_m3"], ("nan", "-nan"))
+
+
+class Version(unittest.TestCase):
+    def test_the_program_version_and_the_library_file_it_loads(self):
+        result = run("--version")
+        self.assertEqual((0, ""), (result.returncode, result.stderr))
+        built = os.path.realpath(os.environ["EWMIX_LIBRARY"])
+        version = os.environ["EWMIX_VERSION"]
+        self.assertEqual("ewmix-props %s\nlibrary: %s\nlibrary version: %s\n"
+                         % (version, built, version), result.stdout)
+
+    def test_the_library_version_is_the_one_its_file_name_carries(self):
+        built = os.path.realpath(os.environ["EWMIX_LIBRARY"])
+        with tempfile.TemporaryDirectory() as folder:
+            link = os.path.join(folder, "libewmix.so.1")
+            os.symlink(built, link)
+            copies = {name: os.path.join(folder, name)
+                      for name in ("libewmix.so.2.5.1", "renamed.so")}
+            for path in copies.values():
+                shutil.copy(built, path)
+            cases = [
+                (link, built, os.environ["EWMIX_VERSION"]),  # through the link
+                (copies["libewmix.so.2.5.1"], copies["libewmix.so.2.5.1"], "2.5.1"),
+                (copies["renamed.so"], copies["renamed.so"],
+                 "unknown (the file name carries none)"),
+            ]
+            for given, loaded, version in cases:
+                with self.subTest(given=given):
+                    lines = run("--version", "--library", given).stdout.splitlines()
+                    self.assertEqual(["library: " + loaded, "library version: " + version],
+                                     lines[1:])
 
 
 class Misuse(unittest.TestCase):

@@ -8,6 +8,9 @@
 #else
 #include <dlfcn.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #endif
 
 // The library folder relative to the program's folder once installed (the
@@ -41,6 +44,12 @@ void* find_symbol(void* handle, const char* name) {
 }
 
 void close_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+
+std::string file_of(void* handle, void* /*symbol*/) {
+  char buffer[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(static_cast<HMODULE>(handle), buffer, MAX_PATH);
+  return std::string(buffer, n);
+}
 #else
 constexpr const char* library_file = "libewmix.so.1";
 
@@ -65,6 +74,16 @@ void* open_library(const std::string& path, std::string& error) {
 void* find_symbol(void* handle, const char* name) { return dlsym(handle, name); }
 
 void close_library(void* handle) { dlclose(handle); }
+
+// The object that holds a resolved routine is the library that was loaded;
+// realpath turns the name it was found by into the file behind the links.
+std::string file_of(void* /*handle*/, void* symbol) {
+  Dl_info info{};
+  if (dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return {};
+  char resolved[PATH_MAX];
+  if (realpath(info.dli_fname, resolved) == nullptr) return info.dli_fname;
+  return resolved;
+}
 #endif
 
 }  // namespace
@@ -109,6 +128,21 @@ Library::Library(const std::string& path) {
     // with dlsym or GetProcAddress.
     *w.slot = reinterpret_cast<RoutineFn>(symbol);
   }
+}
+
+std::string Library::loaded_file() const {
+  // Any routine will do: all five come from the same file.
+  return file_of(handle_, reinterpret_cast<void*>(routines_.visc));
+}
+
+std::string version_from_file_name(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto so = name.find(".so.");
+  if (so == std::string::npos) return {};
+  std::string version = name.substr(so + 4);
+  if (version.empty() || version.find_first_not_of("0123456789.") != std::string::npos) return {};
+  return version;
 }
 
 Library::~Library() {

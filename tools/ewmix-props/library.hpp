@@ -34,11 +34,22 @@ class Library {
   const Routines& routines() const { return routines_; }
   const std::string& path() const { return path_; }
 
+  // The file the system actually loaded, with every symbolic link resolved
+  // (libewmix.so.1 -> libewmix.so.1.0.0): the path given or searched for may
+  // be a link, or a bare name the loader looked up on its own path.
+  std::string loaded_file() const;
+
  private:
   void* handle_ = nullptr;
   std::string path_;
   Routines routines_;
 };
+
+// The version a library file carries in its name: "1.0.0" for
+// libewmix.so.1.0.0, "1" for libewmix.so.1, empty for a name without one
+// (ewmix.dll, or a copy renamed). The library exports its five routines and
+// nothing else, so its file name is the only place a version can be read.
+std::string version_from_file_name(const std::string& path);
 
 }  // namespace ewmix_props
 

@@ -13,6 +13,7 @@
 #include "composition.hpp"
 #include "format.hpp"
 #include "grid.hpp"
+#include "input_checks.hpp"
 #include "library.hpp"
 #include "selection.hpp"
 #include "units.hpp"
@@ -95,8 +96,12 @@ void print_point(const Output& out, const Point& pt, const Properties& p) {
   }
 }
 
-// One column of a table: its text header, its CSV name, its width in the
-// text table (the last column is not padded), and its value at a point.
+// How a table is printed: aligned text, comma-separated values, or JSON Lines
+// (one object per point, the CSV names as keys).
+enum class TableFormat { text, csv, json };
+
+// One column of a table: its text header, its CSV and JSON name, its width in
+// the text table (the last column is not padded), and its value at a point.
 struct Column {
   std::string header;
   std::string csv_name;
@@ -154,8 +159,18 @@ std::vector<Column> table_columns(const Output& out) {
   return columns;
 }
 
-void print_cells(bool csv, const std::vector<Column>& columns,
+// Output that could not be written (a full disk, a closed pipe) is an error
+// like any other, not a silent success.
+int finish_output() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    throw std::runtime_error("cannot write the output");
+  }
+  return 0;
+}
+
+void print_cells(TableFormat format, const std::vector<Column>& columns,
                  const std::vector<std::string>& cells) {
+  const bool csv = format == TableFormat::csv;
   std::string line;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i != 0) line += csv ? "," : " ";
@@ -168,27 +183,51 @@ void print_cells(bool csv, const std::vector<Column>& columns,
   std::printf("%s\n", line.c_str());
 }
 
-void print_header(bool csv, const std::vector<Column>& columns) {
+void print_header(TableFormat format, const std::vector<Column>& columns) {
+  if (format == TableFormat::json) return;  // every object names its values
   std::vector<std::string> cells;
   cells.reserve(columns.size());
-  for (const Column& c : columns) cells.push_back(csv ? c.csv_name : c.header);
-  print_cells(csv, columns, cells);
+  for (const Column& c : columns) {
+    cells.push_back(format == TableFormat::csv ? c.csv_name : c.header);
+  }
+  print_cells(format, columns, cells);
 }
 
-void print_row(bool csv, const std::vector<Column>& columns, const Point& pt, const Properties& p) {
+void print_json_object(const std::vector<Column>& columns, const Point& pt, const Properties& p) {
+  std::string line = "{";
+  for (const Column& c : columns) {
+    if (line.size() > 1) line += ",";
+    line += '"' + c.csv_name + "\":" + json_value(c.value(pt, p));
+  }
+  line += "}";
+  std::printf("%s\n", line.c_str());
+}
+
+void print_row(TableFormat format, const std::vector<Column>& columns, const Point& pt,
+               const Properties& p) {
+  if (format == TableFormat::json) {
+    print_json_object(columns, pt, p);
+    return;
+  }
   std::vector<std::string> cells;
   cells.reserve(columns.size());
   for (const Column& c : columns) cells.push_back(shortest(c.value(pt, p)));
-  print_cells(csv, columns, cells);
+  print_cells(format, columns, cells);
 }
 
-// Output that could not be written (a full disk, a closed pipe) is an error
-// like any other, not a silent success.
-int finish_output() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    throw std::runtime_error("cannot write the output");
-  }
-  return 0;
+// --version: the version this program was built with, and the library file
+// it loads with the version that file's name carries. The library exports
+// its five routines and nothing else, so it cannot be asked for a version.
+int print_version(const std::string& library_path) {
+  std::printf("ewmix-props %s\n", EWMIX_PROPS_VERSION);
+  static_cast<void>(std::fflush(stdout));
+  const Library library(library_path);
+  const std::string file = library.loaded_file();
+  const std::string version = version_from_file_name(file);
+  std::printf("library: %s\n", file.c_str());
+  std::printf("library version: %s\n",
+              version.empty() ? "unknown (the file name carries none)" : version.c_str());
+  return finish_output();
 }
 
 int run(int argc, char** argv) {
@@ -200,15 +239,19 @@ int run(int argc, char** argv) {
       "T [K] = T [C] + 273.15, mPa*s = Pa*s * 1000, J/mol = kJ/mol * 1000.\n"
       "With --basis mass the fractions given are mass fractions w, turned into the\n"
       "mole fractions the library takes with its own molar masses (SU55IF_PULMOLWTS):\n"
-      "n_i = w_i / MW_i, x_i = n_i / (n_1 + n_2).",
+      "n_i = w_i / MW_i, x_i = n_i / (n_1 + n_2).\n"
+      "Input the correlations give no meaning to (T <= 0 K, T outside 10 to 80 C,\n"
+      "a fraction outside [0, 1], fractions not summing to 1) is computed all the\n"
+      "same, with one warning on stderr for each kind.",
       "ewmix-props"};
   std::string t_text, x_text, x1_text, library_path, properties_text;
   std::string t_unit = "K", viscosity_unit = "Pa.s", enthalpy_unit = "kJ/mol", basis = "mole";
   bool csv = false;
-  app.add_option(
-         "--T", t_text,
-         "temperature (K, or C with --T-unit C): a value or a range, e.g. 298.15 or 280:360:10")
-      ->required();
+  bool json = false;
+  bool version = false;
+  auto* t_option = app.add_option(
+      "--T", t_text,
+      "temperature (K, or C with --T-unit C): a value or a range, e.g. 298.15 or 280:360:10");
   auto* x_option = app.add_option(
       "--x", x_text, "fractions x1,x2 (ethanol, water), mole or as --basis says, e.g. 0.5,0.5");
   auto* x1_option =
@@ -217,7 +260,13 @@ int run(int argc, char** argv) {
   auto* library_option =
       app.add_option("--library", library_path,
                      "the ewmix library to load (default: the one beside this program)");
-  app.add_flag("--csv", csv, "print comma-separated values with a header line");
+  auto* csv_option = app.add_flag("--csv", csv, "print comma-separated values with a header line");
+  app.add_flag("--json", json,
+               "print JSON Lines: one object per point, keyed by the CSV names; "
+               "an infinity or NaN is the string \"inf\", \"-inf\" or \"nan\"")
+      ->excludes(csv_option);
+  app.add_flag("--version", version,
+               "print this program's version, the library file it loads and that file's version");
   app.add_option("--properties", properties_text,
                  std::string("properties to print, comma-separated, from: ") + property_names +
                      " (default: all for one point; all but molar-masses for a table)");
@@ -231,7 +280,9 @@ int run(int argc, char** argv) {
                  "for --x1");
   try {
     app.parse(argc, argv);
-    if (x_option->count() == 0 && x1_option->count() == 0) {
+    // --version needs no point (--library still chooses the file).
+    if (!version && t_option->count() == 0) throw CLI::RequiredError("--T");
+    if (!version && x_option->count() == 0 && x1_option->count() == 0) {
       throw CLI::RequiredError("--x or --x1");
     }
   } catch (const CLI::ParseError& e) {
@@ -243,6 +294,7 @@ int run(int argc, char** argv) {
   if (library_option->count() != 0 && library_path.empty()) {
     throw std::invalid_argument("--library: the path is empty");
   }
+  if (version) return print_version(library_path);
 
   Output out;
   out.units = parse_units(t_unit, viscosity_unit, enthalpy_unit);
@@ -269,7 +321,8 @@ int run(int argc, char** argv) {
     throw std::invalid_argument("the grid of --T and --x1 has more than " +
                                 std::to_string(max_grid_points) + " points");
   }
-  const bool one_point = t.count == 1 && x1.count == 1 && !csv;
+  const TableFormat format = csv ? TableFormat::csv : json ? TableFormat::json : TableFormat::text;
+  const bool one_point = t.count == 1 && x1.count == 1 && format == TableFormat::text;
   Selection all;
   all.molar_masses = one_point;
   all.mean_molar_mass = all.density = all.enthalpy = all.viscosity = true;
@@ -284,12 +337,15 @@ int run(int argc, char** argv) {
     routines.molwts(nullptr, nullptr, molar_mass, &ncy, nullptr, slot, nullptr);
   }
   // The point at a given temperature and first fraction, as the library
-  // takes it.
+  // takes it; doubtful input is reported the first time it appears.
+  InputChecks checks;
   auto point_at = [&](double t_value, double first) {
     Point pt;
     pt.t_given = t_value;
     pt.t_kelvin = out.units.kelvin(t_value);
     const Fractions given{first, explicit_pair ? x2_given : 1.0 - first};
+    checks.temperature(pt.t_kelvin);
+    checks.fractions(given, out.mass_basis ? "mass" : "mole");
     pt.w = given;
     pt.x = out.mass_basis ? mole_from_mass(given, molar_mass) : given;
     return pt;
@@ -305,11 +361,11 @@ int run(int argc, char** argv) {
   }
   // Rows are printed as they are computed, so a large grid streams.
   const std::vector<Column> columns = table_columns(out);
-  print_header(csv, columns);
+  print_header(format, columns);
   for (std::uint64_t i = 0; i < t.count; ++i) {
     for (std::uint64_t j = 0; j < x1.count; ++j) {
       const Point pt = point_at(t.at(i), x1.at(j));
-      print_row(csv, columns, pt, properties_at(pt));
+      print_row(format, columns, pt, properties_at(pt));
     }
     if (std::ferror(stdout) != 0) break;  // the rest could not be written either
   }
