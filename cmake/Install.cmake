@@ -43,7 +43,10 @@ install(FILES
 # The pkg-config file finds its prefix from its own place (${pcfiledir}), so
 # the tree can be installed under any --prefix and moved afterwards.
 set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+# A system package (the Debian packages) names its prefix plainly, as the
+# system's other .pc files do, so pkg-config can drop the default folders.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}"
+   OR EWMIX_DEBIAN_PACKAGES)
   set(EWMIX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH pc_to_prefix /prefix/${pc_dir} /prefix)

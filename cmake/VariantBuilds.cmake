@@ -26,6 +26,7 @@ function(ewmix_variant_build)
         -DEWMIX_VARIANT_BUILDS=OFF
         -DEWMIX_BUILD_BENCHMARKS=OFF
         -DEWMIX_STATIC_CHECKS=OFF
+        -DEWMIX_PACKAGE_INSTALL_TESTS=OFF
         ${V_CONFIGURE_ARGS}
       --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure -j 4 ${V_TEST_ARGS})
   set_tests_properties(variant_${V_NAME} PROPERTIES TIMEOUT ${V_TIMEOUT} LABELS variant)

@@ -39,6 +39,17 @@
 #define EWMIX_API
 #endif
 
+/* The calling convention: cdecl (the caller removes the arguments from the
+ * stack) on 32-bit Windows, said here because a host may be compiled with
+ * another default there (stdcall, /Gz or -mrtd), under which a routine
+ * declared with no convention would be called wrongly. Other targets have
+ * one convention only. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define EWMIX_CALL __cdecl
+#else
+#define EWMIX_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -47,45 +58,45 @@ extern "C" {
  * (dlsym, GetProcAddress) and call them through a pointer. A typedef, not a
  * using-declaration: this header is C as well. */
 /* NOLINTNEXTLINE(modernize-use-using) */
-typedef void ewmix_property_routine(const double *xval, const int64_t *nc, double *yval,
-                                    const int64_t *ncy, const int64_t *ixpos, const int64_t *iypos,
-                                    void *spare);
+typedef void EWMIX_CALL ewmix_property_routine(const double *xval, const int64_t *nc, double *yval,
+                                               const int64_t *ncy, const int64_t *ixpos,
+                                               const int64_t *iypos, void *spare);
 
 /* Mean molar mass sum(x(i) * MW(i)), kg/kmol.
  * Reads nc, the composition at ixpos[0], iypos[0]. */
-EWMIX_API void SU55IF_PULAVMOLW(const double *xval, const int64_t *nc, double *yval,
-                                const int64_t *ncy, const int64_t *ixpos, const int64_t *iypos,
-                                void *spare);
+EWMIX_API void EWMIX_CALL SU55IF_PULAVMOLW(const double *xval, const int64_t *nc, double *yval,
+                                           const int64_t *ncy, const int64_t *ixpos,
+                                           const int64_t *iypos, void *spare);
 
 /* Mass density, kg/m^3: mass-fraction weighted mean of the pure liquid
  * densities. Depends on the composition only.
  * Reads nc, the composition at ixpos[2], iypos[0]; not T or the second input. */
-EWMIX_API void SU55IF_PULDMASS(const double *xval, const int64_t *nc, double *yval,
-                               const int64_t *ncy, const int64_t *ixpos, const int64_t *iypos,
-                               void *spare);
+EWMIX_API void EWMIX_CALL SU55IF_PULDMASS(const double *xval, const int64_t *nc, double *yval,
+                                          const int64_t *ncy, const int64_t *ixpos,
+                                          const int64_t *iypos, void *spare);
 
 /* Molar enthalpy relative to 273.15 K (single precision), kJ/mol: the
  * integrated heat-capacity polynomials weighted by mole fraction.
  * Reads nc, T at ixpos[0] (only when nc >= 1), the composition at ixpos[2],
  * iypos[0]; not the second input. */
-EWMIX_API void SU55IF_PULENTH(const double *xval, const int64_t *nc, double *yval,
-                              const int64_t *ncy, const int64_t *ixpos, const int64_t *iypos,
-                              void *spare);
+EWMIX_API void EWMIX_CALL SU55IF_PULENTH(const double *xval, const int64_t *nc, double *yval,
+                                         const int64_t *ncy, const int64_t *ixpos,
+                                         const int64_t *iypos, void *spare);
 
 /* Component molar masses MW(1) .. MW(ncy), kg/kmol, written from iypos[0] on;
  * nothing is written when ncy <= 0. Reads ncy and iypos[0] only. */
-EWMIX_API void SU55IF_PULMOLWTS(const double *xval, const int64_t *nc, double *yval,
-                                const int64_t *ncy, const int64_t *ixpos, const int64_t *iypos,
-                                void *spare);
+EWMIX_API void EWMIX_CALL SU55IF_PULMOLWTS(const double *xval, const int64_t *nc, double *yval,
+                                           const int64_t *ncy, const int64_t *ixpos,
+                                           const int64_t *iypos, void *spare);
 
 /* Dynamic viscosity, Pa*s: mole-fraction weighted mean of the pure-component
  * viscosities 10^(B * (1/T - 1/T0)) cP. Always two components; nc is not read.
  * Reads T at ixpos[0], x(1), x(2) at ixpos[2], iypos[0]. May set the calling
  * thread's errno to ERANGE when a pure viscosity overflows or underflows to
  * zero; the other routines never touch errno. */
-EWMIX_API void SU55IF_PULVISC(const double *xval, const int64_t *nc, double *yval,
-                              const int64_t *ncy, const int64_t *ixpos, const int64_t *iypos,
-                              void *spare);
+EWMIX_API void EWMIX_CALL SU55IF_PULVISC(const double *xval, const int64_t *nc, double *yval,
+                                         const int64_t *ncy, const int64_t *ixpos,
+                                         const int64_t *iypos, void *spare);
 
 #ifdef __cplusplus
 }

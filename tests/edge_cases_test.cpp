@@ -45,6 +45,10 @@ const Edge edges[] = {
     {"density, nc -1", Routine::mass_density, 300, nan, nan, -1, +0.0},
     {"density, nc 1, any x1", Routine::mass_density, 300, -3.5, nan, 1, rhol1},
     {"density, nc 1, tiny x1", Routine::mass_density, 300, 0x1p-1000, nan, 1, rhol1},
+    // With one component the mass fraction is p1/p1, formed, not assumed to
+    // be 1: NaN for x(1) = 0 (0/0) and for x(1) = inf (inf/inf).
+    {"density, nc 1, x1 = 0", Routine::mass_density, 300, 0.0, nan, 1, nan},
+    {"density, nc 1, x1 = +inf", Routine::mass_density, 300, inf, nan, 1, nan},
     {"enthalpy, nc 0, T unread", Routine::molar_enthalpy, nan, nan, nan, 0, +0.0},
     {"enthalpy, nc -1", Routine::molar_enthalpy, nan, nan, nan, -1, +0.0},
     {"enthalpy, nc 1", Routine::molar_enthalpy, 298.15, 1.0, nan, 1, 0x1.954788701f28bp+0},
@@ -57,7 +61,9 @@ const Edge edges[] = {
     {"enthalpy of (0, 0) below Tref", Routine::molar_enthalpy, 250.0, 0.0, 0.0, 2, +0.0},
     {"enthalpy at Tref", Routine::molar_enthalpy, tref, 0.5, 0.5, 2, +0.0},
     {"enthalpy at Tref, one component", Routine::molar_enthalpy, tref, 1.0, nan, 1, +0.0},
+    // The viscosity sum has no +0.0 start: the sign of zero fractions shows.
     {"viscosity of (0, 0)", Routine::viscosity, 298.15, 0.0, 0.0, 2, +0.0},
+    {"viscosity of (-0, -0)", Routine::viscosity, 298.15, -0.0, -0.0, 2, -0.0},
 
     // Reference points of the correlations are exact.
     {"ethanol viscosity at T0", Routine::viscosity, 0x1.2ce148p+8, 1.0, 0.0, 2, 0.001},

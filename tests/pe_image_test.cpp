@@ -65,6 +65,38 @@ TEST_F(BuiltDll, ExportsTheFiveRoutinesAtOrdinalsOneToFive) {
                              }));
 }
 
+// The name a symbol has in the object code: a 32-bit C function's name
+// takes a leading underscore (and a stdcall one its argument bytes too).
+std::string object_name(const PeImage& image, const std::string& name) {
+  return image.machine == pe_machine_i386 ? "_" + name : name;
+}
+
+// Each exported name leads to the routine of that name: the symbol table the
+// linker leaves in the build's DLL says where each routine is.
+TEST_F(BuiltDll, EachNameIsItsOwnRoutine) {
+  ASSERT_FALSE(image_.symbols.empty()) << "the DLL has no symbol table (stripped?)";
+  for (const PeExport& e : image_.exports) {
+    const PeSymbol* routine = image_.symbol(object_name(image_, e.name));
+    ASSERT_NE(routine, nullptr) << e.name;
+    EXPECT_EQ(e.rva, routine->rva) << e.name;
+  }
+}
+
+// The loader enters the DLL at DllMain. The linker finds it only under the
+// name of the object code: a stdcall DllMain is _DllMain@12 in 32-bit code.
+// Under another name the link still succeeds, with an entry point of 0, and
+// the DLL loads without ever being entered.
+TEST_F(BuiltDll, EntersAtDllMain) {
+  const bool x86 = image_.machine == pe_machine_i386;
+  ASSERT_TRUE(x86 || image_.machine == pe_machine_amd64) << "machine " << image_.machine;
+  EXPECT_EQ(image_.pe32_plus, !x86) << "PE32 for 32-bit x86, PE32+ for x86-64";
+  EXPECT_NE(image_.entry_point, 0u) << "no entry point";
+  ASSERT_FALSE(image_.symbols.empty()) << "the DLL has no symbol table (stripped?)";
+  const PeSymbol* dll_main = image_.symbol(object_name(image_, x86 ? "DllMain@12" : "DllMain"));
+  ASSERT_NE(dll_main, nullptr) << "no DllMain among the symbols";
+  EXPECT_EQ(image_.entry_point, dll_main->rva);
+}
+
 // KERNEL32 and one C runtime: msvcrt.dll, or the universal C runtime with the
 // DLLs of its API sets (and VCRUNTIME140 for MSVC); no DLL of the toolchain
 // (libgcc, libstdc++, winpthreads) and nothing loaded late.

@@ -96,6 +96,10 @@ inline const PowerOfTenCase kThresholdCases[] = {
     {-0x1.fffffffffffffp+1023, 0.0, true, "most negative finite exponent"},
 };
 
+// 10^x one unit below 2^-1022: a subnormal result, and one the accurate path
+// rounds (the fast path hands on every result this close to 2^-1022).
+inline constexpr double kAccurateSubnormalExponent = -0x1.33a7146f72a43p+8;
+
 inline const PowerOfTenCase kNonFiniteCases[] = {
     {kInf, kInf, false, "+inf"},
     {-kInf, 0.0, false, "-inf"},

@@ -76,6 +76,8 @@ const FlagCase kFlagCases[] = {
     {"largest finite result", 0x1.34413509f79fep+8, FE_INEXACT},
     {"overflow", 0x1.34413509f79ffp+8, FE_OVERFLOW | FE_INEXACT},
     {"subnormal result", -310.0, FE_UNDERFLOW | FE_INEXACT},
+    {"subnormal result of the accurate path", kAccurateSubnormalExponent,
+     FE_UNDERFLOW | FE_INEXACT},
     {"least subnormal result", -0x1.439b746e36b52p+8, FE_UNDERFLOW | FE_INEXACT},
     {"rounds to zero", -0x1.439b746e36b53p+8, FE_UNDERFLOW | FE_INEXACT},
     {"+inf", std::numeric_limits<double>::infinity(), 0},

@@ -2,6 +2,7 @@
 // eleven million exponents on all cores (about 150,000 under emulation), with
 // errno; the accurate path on its own; and the fast path's error against its
 // stated bound.
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -147,6 +148,18 @@ TEST(PowerOfTenSweep, HardCasesTakeTheAccuratePath) {
       n, 10, [](std::uint64_t i, std::mt19937_64&) { return kHardCases[i].x; }, false, 1);
   expect_clean("hard cases", r, n);
   EXPECT_EQ(r.accurate, n);
+}
+
+// The flag case of a subnormal result from the accurate path
+// (power_of_ten_cases_test) must really run that path.
+TEST(PowerOfTenAccuratePath, RoundsTheSubnormalOfTheFlagCase) {
+  const std::uint64_t before = pow10_probe::accurate_calls();
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const double got = power_of_ten(kAccurateSubnormalExponent);
+  const int raised = std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT);
+  EXPECT_EQ(pow10_probe::accurate_calls() - before, 1u);
+  EXPECT_TRUE(got > 0.0 && got < 0x1p-1022) << hex(got);
+  EXPECT_EQ(raised, FE_UNDERFLOW | FE_INEXACT);
 }
 
 // The accurate path runs for about 1 input in 10^4 only: check it on its own

@@ -32,17 +32,17 @@ using ewmix::boundary::reads_composition;
 
 extern "C" {
 
-void SU55IF_PULMOLWTS(const double* /*xval*/, const std::int64_t* /*nc*/, double* yval,
-                      const std::int64_t* ncy, const std::int64_t* /*ixpos*/,
-                      const std::int64_t* iypos, void* spare) {
+void EWMIX_CALL SU55IF_PULMOLWTS(const double* /*xval*/, const std::int64_t* /*nc*/, double* yval,
+                                 const std::int64_t* ncy, const std::int64_t* /*ixpos*/,
+                                 const std::int64_t* iypos, void* spare) {
   // A count of 0 or below writes nothing, so the slot is not used.
   if (*ncy <= 0 || !names_a_place(iypos[0])) return;
   ewmix::properties::component_molar_masses(place(yval, iypos[0]), ncy, spare);
 }
 
-void SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc, double* yval,
-                      const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                      const std::int64_t* iypos, void* spare) {
+void EWMIX_CALL SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc, double* yval,
+                                 const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                                 const std::int64_t* iypos, void* spare) {
   const bool reads_x = reads_composition(nc);
   if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[0]))) return;
   ewmix::properties::mean_molar_mass(reads_x ? place(xval, ixpos[0]) : nullptr, nc,
@@ -50,9 +50,9 @@ void SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc, double* yval,
 }
 
 // The density reads neither the temperature nor the second input.
-void SU55IF_PULDMASS(const double* xval, const std::int64_t* nc, double* yval,
-                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                     const std::int64_t* iypos, void* spare) {
+void EWMIX_CALL SU55IF_PULDMASS(const double* xval, const std::int64_t* nc, double* yval,
+                                const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                                const std::int64_t* iypos, void* spare) {
   const bool reads_x = reads_composition(nc);
   if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[2]))) return;
   ewmix::properties::mass_density(nullptr, nullptr, reads_x ? place(xval, ixpos[2]) : nullptr, nc,
@@ -61,9 +61,9 @@ void SU55IF_PULDMASS(const double* xval, const std::int64_t* nc, double* yval,
 
 // The enthalpy reads the temperature and the composition for a count of one
 // or more, and never the second input.
-void SU55IF_PULENTH(const double* xval, const std::int64_t* nc, double* yval,
-                    const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                    const std::int64_t* iypos, void* spare) {
+void EWMIX_CALL SU55IF_PULENTH(const double* xval, const std::int64_t* nc, double* yval,
+                               const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                               const std::int64_t* iypos, void* spare) {
   const bool reads_inputs = reads_composition(nc);
   if (!names_a_place(iypos[0]) ||
       (reads_inputs && (!names_a_place(ixpos[0]) || !names_a_place(ixpos[2])))) {
@@ -76,9 +76,9 @@ void SU55IF_PULENTH(const double* xval, const std::int64_t* nc, double* yval,
 
 // The viscosity always reads the temperature and both mole fractions; it
 // reads neither the count nor the second input.
-void SU55IF_PULVISC(const double* xval, const std::int64_t* nc, double* yval,
-                    const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                    const std::int64_t* iypos, void* spare) {
+void EWMIX_CALL SU55IF_PULVISC(const double* xval, const std::int64_t* nc, double* yval,
+                               const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                               const std::int64_t* iypos, void* spare) {
   if (!names_a_place(iypos[0]) || !names_a_place(ixpos[0]) || !names_a_place(ixpos[2])) return;
   ewmix::properties::viscosity(place(xval, ixpos[0]), nullptr, place(xval, ixpos[2]), nc,
                                place(yval, iypos[0]), spare);

@@ -253,7 +253,9 @@ inline double round_triple(const Triple& t) noexcept {
 
 // 2^(j/256) exp(u) as a Triple, and n.
 inline Triple accurate_approximation(double x, std::int64_t n) noexcept {
-  const double nd = static_cast<double>(n);
+  // From 32 bits, which n fits: 32-bit x86 converts a 64-bit integer only on
+  // the x87 unit, a 32-bit one with SSE2 like every other operation here.
+  const double nd = static_cast<double>(static_cast<std::int32_t>(n));
   // r = x - n log10(2)/256: the first three products are exact (34-bit
   // constants, |n| < 2^19), the fourth below 2^-101 is rounded (error 2^-154).
   Triple r{x - nd * kStep1, 0.0, 0.0};
@@ -404,11 +406,12 @@ double power_of_ten(double x) noexcept {
   if (ax - kTinyBits >= kFastLimitBits - kTinyBits) return outside_fast_range(x, ux, ax);
   // The integers 1..23, tested without a branch on the comparison itself:
   // for inputs in [1, 2] that branch would go either way at random.
-  // Through int, which holds every |x| < 307.5: a 32-bit target converts it
-  // in one instruction, exact for an integral x, where its library routine
-  // for int64 computes with doubles and raises inexact for 10^n itself.
+  // |x| < 307.5 here, so x truncates to an int32, in one instruction on every
+  // target: 32-bit x86 would convert to int64 on the x87 unit, and 32-bit ARM
+  // through a library routine that computes with doubles and raised inexact
+  // for the exact powers 10^n themselves.
   const bool in_integer_range = ux - kOneBits <= bits_of(23.0) - kOneBits;
-  const bool integral = static_cast<double>(static_cast<int>(x)) == x;
+  const bool integral = static_cast<double>(static_cast<std::int32_t>(x)) == x;
   if ((static_cast<unsigned>(in_integer_range) & static_cast<unsigned>(integral)) != 0u) {
     return integer_power(x);
   }

@@ -1,6 +1,7 @@
 // Reading the export and import tables of a Windows PE image (a DLL) from its
 // file, with nothing of Windows: the same reader runs on Linux against the
-// cross-built ewmix.dll and under Wine.
+// cross-built ewmix.dll and under Wine. Both kinds of image: PE32 (32-bit
+// x86), whose optional header has 32-bit addresses, and PE32+ (x86-64).
 #ifndef EWMIX_TESTS_PE_IMAGE_HPP
 #define EWMIX_TESTS_PE_IMAGE_HPP
 
@@ -28,7 +29,19 @@ struct PeExport {
   std::uint32_t rva;      // the routine's address, relative to the image base
 };
 
+// A symbol of the COFF symbol table that the linker leaves in the image
+// unless it is stripped: a name defined in one of the sections.
+struct PeSymbol {
+  std::string name;  // as in the object code: _DllMain@12 for a 32-bit stdcall
+  std::uint32_t rva;
+};
+
+constexpr std::uint16_t pe_machine_i386 = 0x014c;
+constexpr std::uint16_t pe_machine_amd64 = 0x8664;
+
 struct PeImage {
+  std::uint16_t machine = 0;
+  bool pe32_plus = false;                 // the optional header's format
   std::uint16_t characteristics = 0;      // of the file header
   std::uint16_t dll_characteristics = 0;  // of the optional header
   std::uint64_t image_base = 0;
@@ -44,6 +57,14 @@ struct PeImage {
   std::vector<PeExport> unnamed;     // address-table entries no name refers to
   std::vector<std::string> imported_modules;
   std::vector<PeSection> sections;
+  std::vector<PeSymbol> symbols;  // empty when the image is stripped
+
+  const PeSymbol* symbol(const std::string& name) const {
+    for (const PeSymbol& s : symbols) {
+      if (s.name == name) return &s;
+    }
+    return nullptr;
+  }
 
   const PeSection* section_of(std::uint32_t rva) const {
     for (const PeSection& s : sections) {
@@ -95,7 +116,10 @@ inline PeImage read_pe_image(const std::string& path) {
   const std::size_t pe = b.at<std::uint32_t>(0x3c);
   if (b.at<std::uint32_t>(pe) != 0x00004550) throw std::runtime_error(path + ": no PE signature");
   const std::size_t file_header = pe + 4;
+  image.machine = b.at<std::uint16_t>(file_header);
   const std::uint16_t section_count = b.at<std::uint16_t>(file_header + 2);
+  const std::uint32_t symbol_table = b.at<std::uint32_t>(file_header + 8);
+  const std::uint32_t symbol_count = b.at<std::uint32_t>(file_header + 12);
   const std::uint16_t optional_size = b.at<std::uint16_t>(file_header + 16);
   image.characteristics = b.at<std::uint16_t>(file_header + 18);
   const std::size_t optional = file_header + 20;
@@ -103,6 +127,7 @@ inline PeImage read_pe_image(const std::string& path) {
   if (magic != 0x20b && magic != 0x10b)
     throw std::runtime_error(path + ": unknown optional header");
   const bool pe32_plus = magic == 0x20b;
+  image.pe32_plus = pe32_plus;
   image.entry_point = b.at<std::uint32_t>(optional + 16);
   image.image_base =
       pe32_plus ? b.at<std::uint64_t>(optional + 24) : b.at<std::uint32_t>(optional + 28);
@@ -125,6 +150,28 @@ inline PeImage read_pe_image(const std::string& path) {
                               b.at<std::uint32_t>(s + 20), b.at<std::uint32_t>(s + 16),
                               b.at<std::uint32_t>(s + 36)});
   }
+  // Symbols of 18 bytes each, the string table of the longer names right
+  // after them; auxiliary records follow a symbol and are skipped.
+  if (symbol_table != 0) {
+    const std::size_t strings = symbol_table + 18u * std::size_t{symbol_count};
+    for (std::uint32_t i = 0; i < symbol_count;
+         i += 1u + b.at<std::uint8_t>(symbol_table + 18u * i + 17)) {
+      const std::size_t sym = symbol_table + 18u * std::size_t{i};
+      const auto section = static_cast<std::int16_t>(b.at<std::uint16_t>(sym + 12));
+      if (section < 1 || section > section_count) continue;  // undefined, absolute, debug
+      std::string name;
+      if (b.at<std::uint32_t>(sym) == 0) {
+        name = b.string_at(strings + b.at<std::uint32_t>(sym + 4));
+      } else {
+        for (std::size_t k = 0; k < 8 && b.at<std::uint8_t>(sym + k) != 0; ++k)
+          name.push_back(static_cast<char>(b.at<std::uint8_t>(sym + k)));
+      }
+      image.symbols.push_back(
+          {name, image.sections[static_cast<std::size_t>(section) - 1].virtual_address +
+                     b.at<std::uint32_t>(sym + 8)});
+    }
+  }
+
   auto offset_of = [&](std::uint32_t rva) -> std::size_t {
     const PeSection* s = image.section_of(rva);
     if (s == nullptr) throw std::runtime_error(path + ": address outside every section");

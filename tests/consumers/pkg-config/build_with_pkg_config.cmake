@@ -1,10 +1,19 @@
 # Builds and runs a C host with nothing but the compiler and what
 # `pkg-config --cflags --libs ewmix` says, against an installed prefix:
-#   cmake -DPKG_CONFIG=... -DPC_DIR=<prefix>/<libdir>/pkgconfig -DCC=...
-#         -DSOURCE=... -DOUTPUT=... -DVERSION=... -P build_with_pkg_config.cmake
-set(ENV{PKG_CONFIG_PATH} "${PC_DIR}")
-# Only the tree under test: no system copy of ewmix may answer.
-set(ENV{PKG_CONFIG_LIBDIR} "${PC_DIR}")
+#   cmake -DPKG_CONFIG=... [-DPC_DIR=<prefix>/<libdir>/pkgconfig] -DCC=...
+#         -DSOURCE=... -DOUTPUT=... -DVERSION=... [-DEXPECTED_LIBDIR=...]
+#         -P build_with_pkg_config.cmake
+# Without PC_DIR, pkg-config and the loader search only their default
+# places, as for a library installed into the system.
+if(PC_DIR)
+  set(ENV{PKG_CONFIG_PATH} "${PC_DIR}")
+  # Only the tree under test: no system copy of ewmix may answer.
+  set(ENV{PKG_CONFIG_LIBDIR} "${PC_DIR}")
+else()
+  unset(ENV{PKG_CONFIG_PATH})
+  unset(ENV{PKG_CONFIG_LIBDIR})
+  unset(ENV{LD_LIBRARY_PATH})
+endif()
 
 function(run_checked out)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE error
@@ -28,6 +37,11 @@ run_checked(ignored "${CC}" -std=c99 -o "${OUTPUT}" "${SOURCE}" ${flags})
 # The flags name the library folder; the loader is told it separately, as
 # with any library installed outside the loader's search path.
 run_checked(libdir "${PKG_CONFIG}" --variable=libdir ewmix)
-set(ENV{LD_LIBRARY_PATH} "${libdir}")
+if(EXPECTED_LIBDIR AND NOT libdir STREQUAL EXPECTED_LIBDIR)
+  message(FATAL_ERROR "pkg-config found ewmix with libdir ${libdir}, not ${EXPECTED_LIBDIR}")
+endif()
+if(PC_DIR)
+  set(ENV{LD_LIBRARY_PATH} "${libdir}")
+endif()
 run_checked(output "${OUTPUT}")
 message(STATUS "${output}")

@@ -1,0 +1,48 @@
+// Every routine over about 220,000 fixed inputs, against the digest of the
+// independent model: a grid over temperature and composition, and inputs
+// drawn at random with special values, any bit pattern and counts -1 to 3.
+// A single changed rounding anywhere in the set changes the digest, so this
+// catches a regrouped or fused operation even where the golden table's few
+// points happen to round alike. On a mismatch the streams say which routine
+// and which part of the set differ; EWMIX_DIGEST_DUMP=file writes every
+// input and result for a diff with `result_digest.py --dump`.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include "support/result_digest.hpp"
+
+namespace ewmix::testing::digest {
+namespace {
+
+std::string hex64(std::uint64_t v) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+TEST(ResultDigest, MatchesTheIndependentModel) {
+  std::FILE* dump = nullptr;
+  if (const char* path = std::getenv("EWMIX_DIGEST_DUMP")) {
+    dump = std::fopen(path, "w");
+    ASSERT_NE(dump, nullptr) << "cannot write " << path;
+  }
+  const Digests got = compute(Routines{}, dump);
+  if (dump != nullptr) std::fclose(dump);
+
+  for (int part = 0; part < part_count; ++part) {
+    for (int s = 0; s < stream_count; ++s) {
+      EXPECT_EQ(hex64(digest_streams[part][s]), hex64(got.streams[part][s]))
+          << part_names[part] << " inputs, " << stream_names[s];
+    }
+  }
+  EXPECT_EQ(hex64(digest_total), hex64(got.total)) << "the total digest";
+  std::cout << "[ figures  ] digest " << hex64(got.total) << " over "
+            << digest_grid_t_count * digest_grid_x_count + digest_random_count
+            << " inputs, five routines each\n";
+}
+
+}  // namespace
+}  // namespace ewmix::testing::digest

@@ -1,0 +1,33 @@
+# Builds the wheel as the wheel target does, installs it with pip into a
+# fresh virtual environment, with no index, and runs check_wheel.py there,
+# away from the source and build trees and with no variable pointing at a
+# library.
+#   cmake -DWHEEL_COMMAND=<;-list> -DWHEEL_SCRIPT=... -DWORK_DIR=... -DPYTHON=...
+#         -DCHECK=check_wheel.py -DGOLDEN=<tests/python/golden.py> -P check_wheel.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result WORKING_DIRECTORY ${WORK_DIR})
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+run(${WHEEL_COMMAND} -DSTAGING=${WORK_DIR}/staging -DOUTPUT_DIR=${WORK_DIR}/dist
+    -P ${WHEEL_SCRIPT})
+file(GLOB wheel ${WORK_DIR}/dist/ewmix-*.whl)
+# The staging tree goes before anything runs: nothing may find the library there.
+file(REMOVE_RECURSE ${WORK_DIR}/staging)
+
+foreach(variable EWMIX_LIBRARY PYTHONPATH PYTHONHOME LD_LIBRARY_PATH PIP_INDEX_URL
+                 PIP_FIND_LINKS)
+  unset(ENV{${variable}})
+endforeach()
+set(ENV{PYTHONDONTWRITEBYTECODE} 1)
+set(ENV{PIP_DISABLE_PIP_VERSION_CHECK} 1)
+run(${PYTHON} -m venv ${WORK_DIR}/venv)
+run(${WORK_DIR}/venv/bin/python -m pip install --no-index --no-cache-dir ${wheel})
+run(${WORK_DIR}/venv/bin/python ${CHECK} ${GOLDEN})

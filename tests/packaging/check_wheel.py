@@ -1,0 +1,51 @@
+"""Run by the virtual environment's interpreter after the wheel is installed:
+the package and its library come from the environment, and each property
+function gives the golden values bit for bit.
+
+    python check_wheel.py <tests/python/golden.py>
+"""
+
+import importlib.util
+import os
+import sys
+
+import ewmix
+
+site = os.path.realpath(sys.prefix)
+package = os.path.realpath(os.path.dirname(ewmix.__file__))
+library = os.path.realpath(ewmix.library().path)
+for what, path in (("the package", package), ("the library", library)):
+    if not path.startswith(site + os.sep):
+        sys.exit("%s is %s, outside the environment %s" % (what, path, site))
+if os.path.dirname(library) != package:
+    sys.exit("the library %s is not the one inside the package %s" % (library, package))
+
+spec = importlib.util.spec_from_file_location("golden", sys.argv[1])
+golden = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(golden)
+
+FUNCTIONS = {
+    "SU55IF_PULAVMOLW": lambda t, x1, x2: ewmix.mean_molar_mass(x1, x2),
+    "SU55IF_PULDMASS": ewmix.density,
+    "SU55IF_PULENTH": ewmix.enthalpy,
+    "SU55IF_PULVISC": ewmix.viscosity,
+}
+failures = []
+checked = set()
+for routine, t, x1, x2, count, expected in golden.cases():
+    if count != 2:
+        continue  # the functions always pass both components
+    got = FUNCTIONS[routine](t, x1, x2)
+    checked.add(routine)
+    if got.hex() != expected.hex():
+        failures.append("%s(%r, %r, %r) = %s, expected %s"
+                        % (routine, t, x1, x2, got.hex(), expected.hex()))
+# The molar masses, ethanol then water, kg/kmol.
+masses = [m.hex() for m in ewmix.molar_masses()]
+if masses != [float.fromhex(m).hex() for m in ("0x1.708d5p+5", "0x1.203d7p+4")]:
+    failures.append("molar_masses() = %s" % masses)
+if checked != set(FUNCTIONS):
+    failures.append("no golden case for %s" % sorted(set(FUNCTIONS) - checked))
+if failures:
+    sys.exit("\n".join(failures))
+print("the wheel's ewmix from %s, library %s: all golden values" % (package, library))
