@@ -10,14 +10,30 @@ library's binary64 value, bit for bit:
     >>> ewmix.viscosity([280.0, 300.0], 0.3)      # Pa*s; x_water = 1 - x_ethanol
     [...]
 
+numpy arrays broadcast as numpy broadcasts them and give float64 arrays,
+each point the value of the call with floats; the loop runs in compiled
+code (ewmix._ufuncs) that calls the loaded library's routines:
+
+    >>> import numpy as np
+    >>> ewmix.viscosity(np.array([[280.0], [300.0]]), np.linspace(0, 1, 5)).shape
+    (2, 5)
+
+Inputs of a dtype numpy casts safely to float64 (integers, booleans,
+float32) are converted, others raise TypeError; 0-d arrays give a numpy
+float64. Without the compiled module (library().array_extension is None),
+array calls make one ctypes call per point.
+
 The library is found, in order: the path given to load(); the EWMIX_LIBRARY
 environment variable; beside this package; the library folder that holds the
 installed package; the source tree's build/default; ctypes.util.find_library.
 
 The viscosity routine may set errno (ERANGE) when a pure viscosity overflows
 or underflows; that is raised as a RangeWarning (a RuntimeWarning) and kept
-in Library.last_errno, per thread. The raw routines, with the host's seven
-arguments, are methods of Library: ewmix.library().SU55IF_PULENTH(...).
+in Library.last_errno, per thread. An array call warns once for all its
+points, naming the first few and their count; the warning's `indices`, as
+numpy.nonzero gives them, select them all. The raw routines, with the
+host's seven arguments, are methods of Library:
+ewmix.library().SU55IF_PULENTH(...).
 """
 
 import threading
@@ -63,7 +79,8 @@ def molar_masses():
 
 
 def mean_molar_mass(x_ethanol, x_water=None):
-    """Mean molar mass, kg/kmol."""
+    """Mean molar mass, kg/kmol. Floats, sequences (a list) or numpy arrays
+    (an array of the broadcast shape), as for every property function."""
     return library().mean_molar_mass(x_ethanol, x_water)
 
 
@@ -78,5 +95,5 @@ def enthalpy(t, x_ethanol, x_water=None):
 
 
 def viscosity(t, x_ethanol, x_water=None):
-    """Dynamic viscosity, Pa*s."""
+    """Dynamic viscosity, Pa*s; warns with RangeWarning where errno is set."""
     return library().viscosity(t, x_ethanol, x_water)

@@ -9,7 +9,7 @@ import sys
 import threading
 import warnings
 
-from . import _loader
+from . import _arrays, _loader
 
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 _DOUBLE_P = ctypes.POINTER(ctypes.c_double)
@@ -21,7 +21,11 @@ ROUTINE_NAMES = ("SU55IF_PULAVMOLW", "SU55IF_PULDMASS", "SU55IF_PULENTH",
 class RangeWarning(RuntimeWarning):
     """The viscosity routine set errno: a pure-component viscosity overflowed
     to infinity or underflowed to zero (a temperature far below the liquid
-    range). The value is still returned, as the library computed it."""
+    range). The value is still returned, as the library computed it.
+
+    An array call warns once for all its points; the warning's `indices`
+    are those points, as numpy.nonzero gives them (values[w.indices] picks
+    them out), and `count` is how many there are."""
 
 
 def _stacklevel_outside_package():
@@ -69,6 +73,15 @@ class Library:
     fraction is 1 - x_ethanol, one binary64 subtraction. Results are the
     library's own, bit for bit: kg/kmol, kg/m^3, kJ/mol, Pa*s.
 
+    When any input is a numpy array, the inputs broadcast together as numpy
+    broadcasts them and the result is a float64 array of their shape (a
+    numpy float64 when all are 0-d), each point the value the same call
+    gives for floats. Inputs of any dtype numpy casts safely to float64
+    (integers, booleans, float16, float32) are converted; others (complex,
+    strings, objects) raise TypeError. The loop runs in compiled code when
+    the package has it (`array_extension` names it), else one ctypes call
+    per point.
+
     `last_errno` is the errno the most recent viscosity call of this thread
     left (0: none); a nonzero errno also raises a RangeWarning.
     """
@@ -85,6 +98,23 @@ class Library:
             routine.restype = None
             self._routines[name] = routine
         self._thread = threading.local()
+        self._array_calls = None
+
+    def routine_address(self, name):
+        """The address of routine `name` in the loaded library, an int."""
+        return ctypes.cast(self._routines[name], ctypes.c_void_p).value
+
+    def _arrays(self):
+        if self._array_calls is None:
+            self._array_calls = _arrays.ArrayCalls(self)
+        return self._array_calls
+
+    @property
+    def array_extension(self):
+        """The file of the compiled loops the array calls run in; None when
+        they make one ctypes call per point instead."""
+        extension = self._arrays().extension
+        return None if extension is None else extension.__file__
 
     @property
     def last_errno(self):
@@ -160,13 +190,44 @@ class Library:
     # --- One function per property --------------------------------------------
 
     def _at_points(self, name, t, x_ethanol, x_water):
+        if _arrays.takes_arrays((t, x_ethanol, x_water)):
+            result = self._arrays().evaluate(name, t, x_ethanol, x_water)
+            if name != "SU55IF_PULVISC":
+                return result
+            values, errnos = result
+            self._note_array_errno(errnos)
+            return values
         points = _broadcast(t, x_ethanol, x_water)
         if points is None:
             return self._at_point(name, t, x_ethanol, x_water)
         ts, x1s, x2s = points
         return [self._at_point(name, *p) for p in zip(ts, x1s, x2s)]
 
+    def _note_array_errno(self, errnos):
+        number, count, indices, where = _arrays.errno_points(errnos)
+        self._thread.errno = number
+        if count:
+            warning = RangeWarning("viscosity set errno %s (%s) at %s" % (
+                errno.errorcode.get(number, number), os.strerror(number), where))
+            warning.indices = indices
+            warning.count = count
+            warnings.warn(warning, stacklevel=_stacklevel_outside_package())
+
     def _at_point(self, name, t, x1, x2):
+        value, number = self._point(name, t, x1, x2)
+        if name == "SU55IF_PULVISC":
+            if number != 0:
+                x1 = float(x1)
+                x2 = 1.0 - x1 if x2 is None else float(x2)
+                t = 0.0 if t is None else float(t)
+                self._note_errno(number, "viscosity at T = %r K, x = (%r, %r)" % (t, x1, x2))
+            else:
+                self._thread.errno = 0
+        return value
+
+    def _point(self, name, t, x1, x2):
+        """Routine `name` at one point, through ctypes: (value, the errno the
+        call left). x2 None is 1 - x1; t None (never read) is 0."""
         x1 = float(x1)
         x2 = 1.0 - x1 if x2 is None else float(x2)
         t = 0.0 if t is None else float(t)
@@ -184,14 +245,10 @@ class Library:
         elif name == "SU55IF_PULVISC":
             ctypes.set_errno(0)
             routine(xval, ctypes.byref(nc), result_p, ctypes.byref(nc), positions, slot, None)
-            number = ctypes.get_errno()
-            if number != 0:
-                self._note_errno(number, "viscosity at T = %r K, x = (%r, %r)" % (t, x1, x2))
-            else:
-                self._thread.errno = 0
+            return result.value, ctypes.get_errno()
         else:
             routine(xval, ctypes.byref(nc), result_p, ctypes.byref(nc), positions, slot, None)
-        return result.value
+        return result.value, 0
 
     def molar_masses(self):
         """(MW ethanol, MW water), kg/kmol."""

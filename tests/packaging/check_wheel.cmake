@@ -28,6 +28,8 @@ foreach(variable EWMIX_LIBRARY PYTHONPATH PYTHONHOME LD_LIBRARY_PATH PIP_INDEX_U
 endforeach()
 set(ENV{PYTHONDONTWRITEBYTECODE} 1)
 set(ENV{PIP_DISABLE_PIP_VERSION_CHECK} 1)
-run(${PYTHON} -m venv ${WORK_DIR}/venv)
+# The system's packages stay visible, for numpy and the array calls; the
+# environment's own ewmix comes first, and check_wheel.py checks it is that.
+run(${PYTHON} -m venv --system-site-packages ${WORK_DIR}/venv)
 run(${WORK_DIR}/venv/bin/python -m pip install --no-index --no-cache-dir ${wheel})
 run(${WORK_DIR}/venv/bin/python ${CHECK} ${GOLDEN})

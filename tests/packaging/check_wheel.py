@@ -1,6 +1,7 @@
 """Run by the virtual environment's interpreter after the wheel is installed:
 the package and its library come from the environment, and each property
-function gives the golden values bit for bit.
+function gives the golden values bit for bit, on floats and (with the
+system's numpy) on arrays, through the compiled loops inside the package.
 
     python check_wheel.py <tests/python/golden.py>
 """
@@ -46,6 +47,31 @@ if masses != [float.fromhex(m).hex() for m in ("0x1.708d5p+5", "0x1.203d7p+4")]:
     failures.append("molar_masses() = %s" % masses)
 if checked != set(FUNCTIONS):
     failures.append("no golden case for %s" % sorted(set(FUNCTIONS) - checked))
+
+# The array calls, with the system's numpy: the compiled loops come from the
+# package inside the environment, and give every golden value at once.
+try:
+    import numpy
+except ImportError:
+    numpy = None
+    print("no numpy in this environment: the array calls are not checked")
+if numpy is not None:
+    import warnings
+    extension = ewmix.library().array_extension
+    if extension is None or os.path.dirname(os.path.realpath(extension)) != package:
+        failures.append("the array calls run in %s, not in compiled loops inside %s"
+                        % (extension, package))
+    for routine, call in FUNCTIONS.items():
+        rows = [c for c in golden.cases() if c[0] == routine and c[4] == 2]
+        t, x1, x2 = (numpy.array([c[i] for c in rows]) for i in (1, 2, 3))
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", ewmix.RangeWarning)
+            got = call(t, x1, x2)
+        for row, value in zip(rows, got.tolist()):
+            if value.hex() != row[5].hex():
+                failures.append("%s on arrays at (%r, %r, %r) = %s, expected %s"
+                                % (routine, row[1], row[2], row[3], value.hex(), row[5].hex()))
 if failures:
     sys.exit("\n".join(failures))
-print("the wheel's ewmix from %s, library %s: all golden values" % (package, library))
+print("the wheel's ewmix from %s, library %s: all golden values%s"
+      % (package, library, ", on floats and on arrays" if numpy is not None else ""))

@@ -1,0 +1,254 @@
+"""numpy arrays through the property functions: every point bit for bit the
+value of the per-point call, broadcasting, dtypes, strides, errno. Each
+behaviour is checked on the compiled loops and on the ctypes fallback."""
+
+import errno
+import os
+import subprocess
+import sys
+import unittest
+import warnings
+
+import numpy as np
+
+import ewmix
+from ewmix import _arrays
+
+# Inputs the correlations do not mean, beside sound ones: NaN, both
+# infinities and both zeros, the smallest subnormal (whose reciprocal
+# overflows), 1 K (where the viscosity overflows and sets errno) and a
+# temperature far above any liquid.
+TEMPERATURES = [np.nan, np.inf, -np.inf, 0.0, -0.0, 5e-324, 1.0, 273.15, 298.15, 350.0, 1e300]
+FRACTIONS = [np.nan, np.inf, -np.inf, 0.0, -0.0, 0.25, 0.5, 1.0, 1.5, -0.5]
+WATER = [np.nan, -0.0, 0.0, 0.5, 0.75, 1.0, 2.0]
+
+PROPERTIES = {
+    "mean_molar_mass": lambda lib, t, x1, x2=None: lib.mean_molar_mass(x1, x2),
+    "density": lambda lib, t, x1, x2=None: lib.density(t, x1, x2),
+    "enthalpy": lambda lib, t, x1, x2=None: lib.enthalpy(t, x1, x2),
+    "viscosity": lambda lib, t, x1, x2=None: lib.viscosity(t, x1, x2),
+}
+
+
+def libraries():
+    """The module's library, with the compiled loops, and a second one that
+    makes its array calls through ctypes."""
+    compiled = ewmix.library()
+    fallback = ewmix.Library(compiled.path)
+    fallback._array_calls = _arrays.ArrayCalls(fallback, use_extension=False)
+    return [("compiled", compiled), ("ctypes", fallback)]
+
+
+def per_point(lib, prop, t, x1, x2=None):
+    """The reference: one call with floats per point of the broadcast (of
+    the composition alone for the mean molar mass, which takes no T)."""
+    inputs = [x1] if x2 is None else [x1, x2]
+    if prop != "mean_molar_mass":
+        inputs.insert(0, t)
+    points = np.broadcast(*(np.asarray(v, dtype=float) for v in inputs))
+    expected = np.empty(points.shape)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ewmix.RangeWarning)
+        for i, p in enumerate(points):
+            p = [float(v) for v in p]
+            if prop == "mean_molar_mass":
+                p.insert(0, None)
+            expected.flat[i] = PROPERTIES[prop](lib, *p)
+    return expected
+
+
+class BitForBit(unittest.TestCase):
+    def assert_same_bits(self, expected, actual):
+        expected, actual = np.asarray(expected), np.asarray(actual)
+        self.assertEqual(np.float64, actual.dtype)
+        self.assertEqual(expected.shape, actual.shape)
+        nan = np.isnan(expected)
+        np.testing.assert_array_equal(nan, np.isnan(actual))
+        np.testing.assert_array_equal(expected[~nan].view(np.uint64),
+                                      actual[~nan].view(np.uint64))
+
+
+class Values(BitForBit):
+    def test_every_point_is_the_per_point_value(self):
+        t = np.array(TEMPERATURES)[:, None, None]
+        x1 = np.array(FRACTIONS)[None, :, None]
+        x2 = np.array(WATER)[None, None, :]
+        for path, lib in libraries():
+            for prop, call in PROPERTIES.items():
+                for water in (x2, None):
+                    with self.subTest(path=path, property=prop, water_given=water is not None):
+                        # Only the viscosity's errno may warn: the flags the
+                        # arithmetic raises on NaN and inf are not numpy's.
+                        with warnings.catch_warnings():
+                            warnings.simplefilter("error")
+                            warnings.simplefilter("ignore", ewmix.RangeWarning)
+                            actual = call(lib, t, x1, water)
+                        expected = per_point(lib, prop, t, x1, water)
+                        self.assert_same_bits(expected, actual)
+
+    def test_scalars_and_sequences_keep_their_types(self):
+        for t in (298.15, np.float64(298.15), np.float32(298.15), 298):
+            value = ewmix.enthalpy(t, 0.5)
+            self.assertIs(float, type(value))
+            self.assertEqual(ewmix.enthalpy(float(t), 0.5), value)
+        self.assertIs(list, type(ewmix.viscosity([280.0, 300.0], 0.3)))
+        self.assertIs(list, type(ewmix.mean_molar_mass((0.1, 0.2))))
+
+
+class Broadcasting(BitForBit):
+    CASES = [
+        # t, x1, x2, the result's shape
+        (298.15, np.linspace(0.0, 1.0, 5), None, (5,)),
+        (np.array([[280.0], [300.0], [320.0]]), np.array([0.0, 0.3, 0.6, 1.0]), None, (3, 4)),
+        (np.array([[280.0], [300.0]]), np.array([0.2, 0.4]), np.array([[0.8], [0.6]]), (2, 2)),
+        (np.full((2, 1, 3), 300.0), np.array([[0.1, 0.2, 0.3], [0.4, 0.5, 0.6]]), None, (2, 2, 3)),
+        ([280.0, 300.0], np.array([0.5, 0.6]), [0.5, 0.4], (2,)),
+        (np.array(298.15), np.array([0.5]), None, (1,)),
+        (np.array([], dtype=float), 0.5, None, (0,)),
+        (np.array([[280.0], [300.0]]), np.zeros((0,)), None, (2, 0)),
+    ]
+
+    def test_shapes_broadcast_as_numpy_does(self):
+        for path, lib in libraries():
+            for prop, call in PROPERTIES.items():
+                for t, x1, x2, shape in self.CASES:
+                    if prop == "mean_molar_mass":
+                        # No T: the composition alone is broadcast.
+                        if not _arrays.takes_arrays((x1, x2)):
+                            continue
+                        shape = np.broadcast_shapes(np.shape(x1), np.shape(x2))
+                    with self.subTest(path=path, property=prop, t=np.shape(t), x1=np.shape(x1),
+                                      x2=np.shape(x2)):
+                        actual = call(lib, t, x1, x2)
+                        self.assertIsInstance(actual, np.ndarray)
+                        self.assertEqual(shape, actual.shape)
+                        self.assert_same_bits(per_point(lib, prop, t, x1, x2), actual)
+
+    def test_zero_dimensional_inputs_give_a_numpy_float(self):
+        for path, lib in libraries():
+            with self.subTest(path=path):
+                value = lib.viscosity(np.array(298.15), np.array(0.5))
+                self.assertIs(np.float64, type(value))
+                self.assertEqual(ewmix.viscosity(298.15, 0.5).hex(), float(value).hex())
+                self.assertIs(np.float64, type(lib.mean_molar_mass(np.array(0.5))))
+
+    def test_shapes_that_do_not_broadcast_raise(self):
+        for path, lib in libraries():
+            with self.subTest(path=path), self.assertRaises(ValueError):
+                lib.enthalpy(np.zeros(3) + 300.0, np.zeros(4))
+
+
+class Dtypes(BitForBit):
+    def test_safely_castable_dtypes_are_taken_as_binary64(self):
+        # float32 widens exactly; the integers and booleans are exact too.
+        inputs = [np.array([280, 300, 350], dtype=np.int32),
+                  np.array([280, 300, 350], dtype=np.uint64),
+                  np.array([280.1, 300.2, 350.3], dtype=np.float32),
+                  np.array([280.5, 300.25, 350.75], dtype=np.float16)]
+        fractions = [np.array([0.25, 0.5, 0.75], dtype=np.float32), np.array([True, False, True])]
+        for path, lib in libraries():
+            for t in inputs:
+                for x1 in fractions:
+                    with self.subTest(path=path, t=t.dtype, x1=x1.dtype):
+                        expected = per_point(lib, "viscosity", t.astype(float), x1.astype(float))
+                        self.assert_same_bits(expected, lib.viscosity(t, x1))
+
+    def test_other_dtypes_are_rejected(self):
+        for path, lib in libraries():
+            for bad in (np.array([300.0 + 1j]), np.array(["300"]), np.array([300.0], dtype=object)):
+                with self.subTest(path=path, dtype=bad.dtype), self.assertRaises(TypeError):
+                    lib.density(bad, 0.5)
+
+
+class Strides(BitForBit):
+    def test_views_give_what_their_copies_give(self):
+        grid = np.linspace(250.0, 400.0, 24).reshape(4, 6)
+        fractions = np.linspace(0.0, 1.0, 12)
+        views = {
+            "every other": (grid[:, ::2], fractions[::4]),
+            "reversed": (grid[::-1, ::-1], fractions[:6][::-1]),
+            "transposed": (grid.T, fractions[:4]),
+            "big-endian": (grid.astype(">f8"), fractions[:6].astype(">f8")),
+            "unaligned": (np.frombuffer(b"\0" + grid.tobytes(), dtype=float, offset=1,
+                                        count=24).reshape(4, 6), fractions[:6]),
+        }
+        for path, lib in libraries():
+            for name, (t, x1) in views.items():
+                with self.subTest(path=path, view=name):
+                    expected = lib.viscosity(np.ascontiguousarray(t, dtype=float),
+                                             np.ascontiguousarray(x1, dtype=float))
+                    self.assert_same_bits(expected, lib.viscosity(t, x1))
+                    self.assert_same_bits(per_point(lib, "viscosity", t, x1), expected)
+
+
+class Errno(unittest.TestCase):
+    def test_one_warning_names_the_points(self):
+        # At 1 K both pure viscosities overflow (the mixture is inf, or NaN
+        # where a zero fraction weights an infinity); at -1 K both underflow
+        # to zero. Both set ERANGE; 300 K and 350 K set nothing.
+        t = np.array([[300.0], [1.0], [350.0], [-1.0]])
+        x1 = np.array([0.0, 0.5, 1.0])
+        for path, lib in libraries():
+            with self.subTest(path=path):
+                expected = np.array([[lib._point("SU55IF_PULVISC", a, b, None)[1] != 0
+                                      for b in x1] for a in t[:, 0]])
+                self.assertTrue(expected.any() and not expected.all())
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    values = lib.viscosity(t, x1)
+                self.assertEqual(1, len(caught), [str(w.message) for w in caught])
+                warning = caught[0]
+                self.assertIs(ewmix.RangeWarning, warning.category)
+                self.assertEqual(__file__, warning.filename)
+                points = np.nonzero(expected)
+                self.assertEqual(len(points[0]), warning.message.count)
+                for axis, indices in enumerate(points):
+                    np.testing.assert_array_equal(indices, warning.message.indices[axis])
+                text = str(warning.message)
+                self.assertIn("ERANGE", text)
+                self.assertIn("6 of 12 points of shape (4, 3): (1, 0), (1, 1), (1, 2), (3, 0), "
+                              "(3, 1), ...", text)
+                self.assertEqual(errno.ERANGE, lib.last_errno)
+                self.assertEqual((6,), values[warning.message.indices].shape)
+
+                with warnings.catch_warnings():
+                    warnings.simplefilter("error")
+                    lib.viscosity(t[::2], x1)
+                self.assertEqual(0, lib.last_errno)
+
+    def test_many_points_are_counted_and_the_first_few_named(self):
+        t = np.where(np.arange(1000) % 7 == 3, 1.0, 300.0)
+        for path, lib in libraries():
+            with self.subTest(path=path):
+                with self.assertWarns(ewmix.RangeWarning) as caught:
+                    lib.viscosity(t, 0.5)
+                self.assertEqual(143, caught.warning.count)
+                self.assertIn("143 of 1000 points of shape (1000,): 3, 10, 17, 24, 31, ...",
+                              str(caught.warning))
+
+    def test_a_zero_dimensional_call_warns_too(self):
+        for path, lib in libraries():
+            with self.subTest(path=path), self.assertWarns(ewmix.RangeWarning) as caught:
+                lib.viscosity(np.array(1.0), 0.5)
+            self.assertEqual((1, ()), (caught.warning.count, caught.warning.indices))
+
+
+class Extension(unittest.TestCase):
+    def test_floats_and_lists_never_import_numpy(self):
+        # The package is standard library only until an array is passed.
+        script = ("import sys, ewmix\n"
+                  "ewmix.enthalpy(298.15, 0.5); ewmix.viscosity([1.0, 300.0], 0.5)\n"
+                  "print('numpy' in sys.modules)\n")
+        output = subprocess.run([sys.executable, "-W", "ignore", "-c", script], check=True,
+                                capture_output=True, text=True).stdout
+        self.assertEqual("False\n", output)
+
+    @unittest.skipUnless(os.environ.get("EWMIX_ARRAY_EXTENSION"),
+                         "this build has no compiled array loops")
+    def test_the_build_s_compiled_loops_are_the_ones_used(self):
+        self.assertEqual(os.path.realpath(os.environ["EWMIX_ARRAY_EXTENSION"]),
+                         os.path.realpath(ewmix.library().array_extension))
+
+
+if __name__ == "__main__":
+    unittest.main()
