@@ -406,9 +406,11 @@ double power_of_ten(double x) noexcept {
   if (ax - kTinyBits >= kFastLimitBits - kTinyBits) return outside_fast_range(x, ux, ax);
   // The integers 1..23, tested without a branch on the comparison itself:
   // for inputs in [1, 2] that branch would go either way at random.
+  // |x| < 307.5 here, so x truncates to an int32, in one instruction on every
+  // target: 32-bit x86 would convert to int64 on the x87 unit, and 32-bit ARM
+  // through a library routine that computes with doubles and raised inexact
+  // for the exact powers 10^n themselves.
   const bool in_integer_range = ux - kOneBits <= bits_of(23.0) - kOneBits;
-  // |x| < 307.5 here, so x truncates to an int32 (with SSE2 on 32-bit x86,
-  // where a 64-bit conversion would go through the x87 unit).
   const bool integral = static_cast<double>(static_cast<std::int32_t>(x)) == x;
   if ((static_cast<unsigned>(in_integer_range) & static_cast<unsigned>(integral)) != 0u) {
     return integer_power(x);
