@@ -59,7 +59,7 @@ if(EWMIX_UNDER_WINE)
 endif()
 
 macro(ewmix_use_googletest)
-  if(EWMIX_UNDER_WINE)
+  if(EWMIX_UNDER_WINE OR EWMIX_GOOGLETEST_FROM_SOURCE)
     set(EWMIX_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
         "GoogleTest sources, compiled with the cross compiler")
     if(NOT EXISTS ${EWMIX_GOOGLETEST_SOURCE}/CMakeLists.txt)
@@ -71,9 +71,11 @@ macro(ewmix_use_googletest)
     add_subdirectory(${EWMIX_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     # Test programs carry the C++ runtime and winpthreads in themselves, so
     # that Wine needs no DLL of the toolchain to run them.
-    foreach(lib gtest gtest_main gmock gmock_main)
-      target_link_options(${lib} INTERFACE -static)
-    endforeach()
+    if(EWMIX_UNDER_WINE)
+      foreach(lib gtest gtest_main gmock gmock_main)
+        target_link_options(${lib} INTERFACE -static)
+      endforeach()
+    endif()
   else()
     find_package(GTest REQUIRED)
   endif()

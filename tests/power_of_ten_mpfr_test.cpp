@@ -1,6 +1,7 @@
 // power_of_ten bit for bit against MPFR's correctly rounded exp10, over about
-// eleven million exponents on all cores, with errno; the accurate path on its
-// own; and the fast path's error against its stated bound.
+// eleven million exponents on all cores (about 150,000 under emulation), with
+// errno; the accurate path on its own; and the fast path's error against its
+// stated bound.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,18 @@
 
 namespace ewmix::testing {
 namespace {
+
+// Exponents per check: the first count natively, the second under emulation
+// (qemu-user runs MPFR far slower), where the same sources are
+// sampled more thinly.
+constexpr std::uint64_t count([[maybe_unused]] std::uint64_t native,
+                              [[maybe_unused]] std::uint64_t emulated) {
+#ifdef EWMIX_UNDER_EMULATION
+  return emulated;
+#else
+  return native;
+#endif
+}
 
 constexpr double kOverflowLimit = 0x1.34413509f79fep+8;
 constexpr double kUnderflowLimit = -0x1.439b746e36b52p+8;
@@ -50,12 +63,12 @@ TEST(PowerOfTenTables, AgreeWithMpfr) {
 }
 
 TEST(PowerOfTenSweep, AnyBitPattern) {
-  constexpr std::uint64_t n = 2000000;
+  constexpr std::uint64_t n = count(2000000, 20000);
   expect_clean("any bit pattern", sweep(n, 1, any_bit_pattern), n);
 }
 
 TEST(PowerOfTenSweep, UniformOverTheWholeRange) {
-  constexpr std::uint64_t n = 4000000;
+  constexpr std::uint64_t n = count(4000000, 40000);
   const auto src = [](std::uint64_t, std::mt19937_64& rng) {
     return uniform(rng, kUnderflowLimit - 1.0, kOverflowLimit + 1.0);
   };
@@ -63,7 +76,7 @@ TEST(PowerOfTenSweep, UniformOverTheWholeRange) {
 }
 
 TEST(PowerOfTenSweep, RealisticExponents) {
-  constexpr std::uint64_t n = 2000000;
+  constexpr std::uint64_t n = count(2000000, 20000);
   const auto src = [](std::uint64_t, std::mt19937_64& rng) { return uniform(rng, -1.0, 2.0); };
   const SweepResult r = sweep(n, 3, src);
   expect_clean("uniform over [-1, 2]", r, n);
@@ -73,12 +86,12 @@ TEST(PowerOfTenSweep, RealisticExponents) {
 }
 
 TEST(PowerOfTenSweep, EveryBinaryExponentFrom2ToThe64) {
-  constexpr std::uint64_t n = 2000000;
+  constexpr std::uint64_t n = count(2000000, 20000);
   expect_clean("log-uniform magnitudes 2^-64..2^9", sweep(n, 4, random_magnitude), n);
 }
 
 TEST(PowerOfTenSweep, AroundTheOverflowThreshold) {
-  constexpr std::uint64_t n = 300000;
+  constexpr std::uint64_t n = count(300000, 10000);
   const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
     return i % 3 == 0 ? uniform(rng, 307.0, 308.3) : near(kOverflowLimit, rng, 200000);
   };
@@ -86,7 +99,7 @@ TEST(PowerOfTenSweep, AroundTheOverflowThreshold) {
 }
 
 TEST(PowerOfTenSweep, SubnormalResults) {
-  constexpr std::uint64_t n = 600000;
+  constexpr std::uint64_t n = count(600000, 10000);
   const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
     return i % 3 == 0 ? near(kNormalLimit, rng, 200000) : uniform(rng, -323.4, -307.0);
   };
@@ -94,7 +107,7 @@ TEST(PowerOfTenSweep, SubnormalResults) {
 }
 
 TEST(PowerOfTenSweep, AroundTheUnderflowThreshold) {
-  constexpr std::uint64_t n = 300000;
+  constexpr std::uint64_t n = count(300000, 10000);
   expect_clean(
       "around rounding to zero",
       sweep(n, 7,
@@ -105,7 +118,7 @@ TEST(PowerOfTenSweep, AroundTheUnderflowThreshold) {
 TEST(PowerOfTenSweep, TinyExponents) {
   // |x| < 2^-54 by bit pattern (subnormal exponents included), and dense
   // around 2^-56, where the shortcut to 1 ends.
-  constexpr std::uint64_t n = 300000;
+  constexpr std::uint64_t n = count(300000, 10000);
   const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
     if (i % 2 == 0) {
       const double x = near(0x1p-56, rng, 1 << 20);
@@ -152,7 +165,7 @@ TEST(PowerOfTenAccuratePath, RoundsTheSubnormalOfTheFlagCase) {
 // The accurate path runs for about 1 input in 10^4 only: check it on its own
 // over a million exponents of every kind it can be handed.
 TEST(PowerOfTenAccuratePath, AloneAgreesWithMpfr) {
-  constexpr std::uint64_t n = 1000000;
+  constexpr std::uint64_t n = count(1000000, 10000);
   const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
     double x;
     do {
@@ -178,7 +191,7 @@ TEST(PowerOfTenFastPath, ErrorStaysWithinItsBound) {
   mpfr_init2(exact, 200);
   mpfr_init2(t, 200);
   double worst = 0.0;
-  for (int i = 0; i < 200000; ++i) {
+  for (std::uint64_t i = 0; i < count(200000, 5000); ++i) {
     double x;
     switch (i % 3) {
       case 0: x = uniform(rng, -307.4, 307.4); break;
@@ -208,7 +221,7 @@ TEST(PowerOfTenAccuratePath, ErrorStaysWithinItsBound) {
   mpfr_t exact, t, sum;
   mpfr_inits2(400, exact, t, sum, static_cast<mpfr_ptr>(nullptr));
   double worst = 0.0;
-  for (int i = 0; i < 100000; ++i) {
+  for (std::uint64_t i = 0; i < count(100000, 2500); ++i) {
     double x;
     switch (i % 3) {
       case 0: x = uniform(rng, kUnderflowLimit, kOverflowLimit); break;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,10 +24,35 @@ struct Outcome {
   std::string err;
 };
 
+// The command line that starts ewmix-props: in a cross build through the
+// emulator (its words separated by spaces), as nothing else would run a
+// program of another architecture.
+std::vector<std::string> props_command() {
+  std::vector<std::string> words;
+#ifdef EWMIX_PROPS_EMULATOR
+  const std::string emulator = EWMIX_PROPS_EMULATOR;
+  std::size_t start = 0;
+  while (start < emulator.size()) {
+    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
+    if (end > start) words.push_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+#endif
+  words.emplace_back(EWMIX_PROPS);
+  return words;
+}
+
+// The same as one line for the shell.
+std::string props_shell_command() {
+  std::string line;
+  for (const std::string& word : props_command()) line += (line.empty() ? "" : " ") + word;
+  return line;
+}
+
 // Runs ewmix-props with `args`, standard output to /dev/null, and collects
 // what it writes to stderr.
 Outcome run_props(const std::vector<std::string>& args) {
-  std::vector<std::string> all{EWMIX_PROPS};
+  std::vector<std::string> all = props_command();
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -135,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PropsMisuse, ::testing::ValuesIn(bad_command_lin
 // Writing to a full device is reported, not passed off as success.
 TEST(PropsOutput, UnwritableOutputIsAnError) {
   const std::string command =
-      std::string(EWMIX_PROPS) + " --T 280:360:1 --x1 0:1:0.1 --csv > /dev/full 2> /dev/null";
+      props_shell_command() + " --T 280:360:1 --x1 0:1:0.1 --csv > /dev/full 2> /dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(0, WEXITSTATUS(status));
@@ -147,7 +173,8 @@ TEST(PropsOutput, UnwritableOutputIsAnError) {
 TEST(PropsOutput, HugeGridStreams) {
   int out_pipe[2];
   ASSERT_EQ(0, pipe(out_pipe));
-  std::vector<std::string> all{EWMIX_PROPS, "--T", "250:350:0.00001", "--x1", "0.5", "--csv"};
+  std::vector<std::string> all = props_command();
+  for (const char* arg : {"--T", "250:350:0.00001", "--x1", "0.5", "--csv"}) all.emplace_back(arg);
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);

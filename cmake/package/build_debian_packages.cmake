@@ -4,13 +4,7 @@
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DOUTPUT_DIR=... -DGENERATOR=...
 #         -DC_COMPILER=... -DCXX_COMPILER=... [-DWERROR=ON] [-DJOBS=n]
 #         -P build_debian_packages.cmake
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "failed (${result}): ${command}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake)
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -25,7 +19,7 @@ endif()
 # Only what the packages hold is built: no tests, benchmarks or Fortran
 # module file (module files differ between compilers and their versions, so
 # the package carries the interface's source, which any compiler reads).
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
+ewmix_run_checked(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=/usr
@@ -37,13 +31,13 @@ set(parallel)
 if(JOBS)
   set(parallel --parallel ${JOBS})
 endif()
-run(${CMAKE_COMMAND} --build ${BUILD_DIR} ${parallel})
+ewmix_run_checked(${CMAKE_COMMAND} --build ${BUILD_DIR} ${parallel})
 
 file(GLOB old ${BUILD_DIR}/*.deb)
 if(old)
   file(REMOVE ${old})
 endif()
-run(${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${BUILD_DIR})
+ewmix_run_checked(${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${BUILD_DIR})
 
 file(GLOB debs ${BUILD_DIR}/*.deb)
 list(LENGTH debs count)

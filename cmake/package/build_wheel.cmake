@@ -8,13 +8,7 @@
 # module, else py3-none.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "failed (${result}): ${command}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake)
 
 if(NOT PYTHON)
   message(FATAL_ERROR "The wheel is built with Debian's /usr/bin/python3 (.ci/install-deps).")
@@ -29,7 +23,7 @@ endif()
 file(REMOVE_RECURSE ${STAGING})
 set(prefix ${STAGING}/prefix)
 foreach(component python runtime)
-  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix} --strip)
+  ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix} --strip)
 endforeach()
 
 # The setuptools project: the installed package folder, with the library in
@@ -71,7 +65,7 @@ file(GLOB old ${OUTPUT_DIR}/ewmix-*.whl)
 if(old)
   file(REMOVE ${old})
 endif()
-run(${PYTHON} -m build --wheel --no-isolation --outdir ${OUTPUT_DIR} ${project})
+ewmix_run_checked(${PYTHON} -m build --wheel --no-isolation --outdir ${OUTPUT_DIR} ${project})
 file(GLOB wheel ${OUTPUT_DIR}/ewmix-${VERSION}-${tag}.whl)
 if(NOT wheel)
   message(FATAL_ERROR "no ewmix-${VERSION}-${tag}.whl in ${OUTPUT_DIR}")

@@ -476,7 +476,9 @@ constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // True when the binary64 with bits ux is one of the integers 1..23, in integer
-// arithmetic only and without a branch. For 1 <= x < 32 the binary exponent e
+// arithmetic only and without a branch: no conversion of x, which 32-bit x86
+// would do on the x87 unit and 32-bit ARM through a library routine that
+// raises inexact for the exact powers themselves. For 1 <= x < 32 the binary exponent e
 // is 0..4, and x is an integer when no significand bit below 2^0 is set:
 // shifting the significand field left by 12 + e leaves just those bits.
 inline bool is_integer_1_to_23(std::uint64_t ux) noexcept {

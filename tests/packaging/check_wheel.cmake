@@ -6,18 +6,13 @@
 #         -DCHECK=check_wheel.py -DGOLDEN=<tests/python/golden.py> -P check_wheel.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result WORKING_DIRECTORY ${WORK_DIR})
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "failed (${result}): ${command}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/RunChecked.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-run(${WHEEL_COMMAND} -DSTAGING=${WORK_DIR}/staging -DOUTPUT_DIR=${WORK_DIR}/dist
-    -P ${WHEEL_SCRIPT})
+ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR}
+  ${WHEEL_COMMAND} -DSTAGING=${WORK_DIR}/staging -DOUTPUT_DIR=${WORK_DIR}/dist
+  -P ${WHEEL_SCRIPT})
 file(GLOB wheel ${WORK_DIR}/dist/ewmix-*.whl)
 # The staging tree goes before anything runs: nothing may find the library there.
 file(REMOVE_RECURSE ${WORK_DIR}/staging)
@@ -30,6 +25,6 @@ set(ENV{PYTHONDONTWRITEBYTECODE} 1)
 set(ENV{PIP_DISABLE_PIP_VERSION_CHECK} 1)
 # The system's packages stay visible, for numpy and the array calls; the
 # environment's own ewmix comes first, and check_wheel.py checks it is that.
-run(${PYTHON} -m venv --system-site-packages ${WORK_DIR}/venv)
-run(${WORK_DIR}/venv/bin/python -m pip install --no-index --no-cache-dir ${wheel})
-run(${WORK_DIR}/venv/bin/python ${CHECK} ${GOLDEN})
+ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${PYTHON} -m venv --system-site-packages ${WORK_DIR}/venv)
+ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${WORK_DIR}/venv/bin/python -m pip install --no-index --no-cache-dir ${wheel})
+ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${WORK_DIR}/venv/bin/python ${CHECK} ${GOLDEN})

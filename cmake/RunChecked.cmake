@@ -1,0 +1,15 @@
+# For scripts run with `cmake -P`: runs one command and stops the script,
+# naming the command, when it fails.
+#   ewmix_run_checked([WORKING_DIRECTORY dir] command args...)
+function(ewmix_run_checked)
+  cmake_parse_arguments(R "" "WORKING_DIRECTORY" "" ${ARGN})
+  set(where)
+  if(R_WORKING_DIRECTORY)
+    set(where WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
+  endif()
+  execute_process(COMMAND ${R_UNPARSED_ARGUMENTS} RESULT_VARIABLE result ${where})
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " command "${R_UNPARSED_ARGUMENTS}")
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
