@@ -39,15 +39,22 @@ RoutineFn resolve(void* handle, const char* name) {
 }  // namespace
 
 // One pair of functions per routine, named for the counting script.
-#define EWMIX_COUNTED(name, ixpos)                              \
-  __attribute__((noinline)) void library_##name(RoutineFn fn) { \
-    repeat([fn](const double* v) {                              \
-      double y;                                                 \
-      fn(v, &nc, &y, &ncy, ixpos, slot, nullptr);               \
-      return y;                                                 \
-    });                                                         \
-  }                                                             \
-  __attribute__((noinline)) void inline_##name() { repeat(inline_##name##_fn); }
+#define EWMIX_COUNTED(name, ixpos)                                               \
+  __attribute__((noinline)) void library_##name(RoutineFn fn) {                  \
+    repeat([fn](const double* v) {                                               \
+      double y;                                                                  \
+      fn(v, &nc, &y, &ncy, ixpos, slot, nullptr);                                \
+      return y;                                                                  \
+    });                                                                          \
+  }                                                                              \
+  __attribute__((noinline)) void inline_##name() { repeat(inline_##name##_fn); } \
+  __attribute__((noinline)) void v3_##name(RoutineFn fn) {                       \
+    repeat([fn](const double* v) {                                               \
+      double y;                                                                  \
+      fn(v, &nc, &y, &ncy, ixpos, slot, nullptr);                                \
+      return y;                                                                  \
+    });                                                                          \
+  }
 
 double inline_avmolw_fn(const double* v) { return inline_avmolw(v); }
 double inline_dmass_fn(const double* v) { return inline_dmass(v); }
@@ -77,6 +84,18 @@ int main() {
   inline_enth();
   library_visc(resolve(handle, "SU55IF_PULVISC"));
   inline_visc();
+#ifdef EWMIX_LIBRARY_FILE_X86_64_V3
+  // The x86-64-v3 copy, where this processor runs it: v3_<routine>.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    void* v3 = dlopen(EWMIX_LIBRARY_FILE_X86_64_V3, RTLD_NOW | RTLD_LOCAL);
+    if (v3 == nullptr) return 1;
+    v3_avmolw(resolve(v3, "SU55IF_PULAVMOLW"));
+    v3_dmass(resolve(v3, "SU55IF_PULDMASS"));
+    v3_enth(resolve(v3, "SU55IF_PULENTH"));
+    v3_visc(resolve(v3, "SU55IF_PULVISC"));
+  }
+#endif
   std::printf("%d calls per routine\n", calls);
   return 0;
 }

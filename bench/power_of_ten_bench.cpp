@@ -1,5 +1,8 @@
 // ewmix::power_of_ten against the C library's pow(10, x) and exp10(x), side by
 // side in one process on the same exponents; ratios are printed at the end.
+// Where the build makes the x86-64-v3 copy, the same source compiled for it
+// (its namespace renamed at compile time, so that both link into this one
+// program) runs beside the baseline build.
 //
 // Throughput: independent calls over an array of 4096 exponents.
 // Latency: each exponent is the next array entry plus 0 * the previous result,
@@ -36,6 +39,22 @@ const std::vector<double> realistic = exponents(-1.0, 2.0);
 const std::vector<double> whole = exponents(-323.3, 308.25);
 
 double ours(double x) { return ewmix::power_of_ten(x); }
+#ifdef EWMIX_BENCH_X86_64_V3
+}  // namespace
+namespace ewmix_x86_64_v3 {
+double power_of_ten(double x) noexcept;
+}
+namespace {
+double ours_x86_64_v3(double x) { return ewmix_x86_64_v3::power_of_ten(x); }
+#endif
+#ifdef EWMIX_BENCH_EARLIER
+}  // namespace
+namespace ewmix_earlier {
+double power_of_ten(double x) noexcept;
+}
+namespace {
+double ours_earlier(double x) { return ewmix_earlier::power_of_ten(x); }
+#endif
 double libc_pow(double x) { return std::pow(10.0, x); }
 double libc_exp10(double x) { return ::exp10(x); }
 
@@ -69,6 +88,12 @@ void latency(benchmark::State& state, const std::vector<double>* in) {
 EWMIX_POW10_KINDS(ours)
 EWMIX_POW10_KINDS(libc_pow)
 EWMIX_POW10_KINDS(libc_exp10)
+#ifdef EWMIX_BENCH_X86_64_V3
+EWMIX_POW10_KINDS(ours_x86_64_v3)
+#endif
+#ifdef EWMIX_BENCH_EARLIER
+EWMIX_POW10_KINDS(ours_earlier)
+#endif
 
 // With repetitions, the fastest one stands for each function as well as the
 // median: on a shared machine other work only ever adds time.
@@ -86,8 +111,21 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 EWMIX_POW10_BENCH(realistic);
 EWMIX_POW10_BENCH(whole);
+#ifdef EWMIX_BENCH_X86_64_V3
+EWMIX_POW10_ONE(throughput_ours_x86_64_v3, realistic);
+EWMIX_POW10_ONE(latency_ours_x86_64_v3, realistic);
+EWMIX_POW10_ONE(throughput_ours_x86_64_v3, whole);
+EWMIX_POW10_ONE(latency_ours_x86_64_v3, whole);
+#endif
+#ifdef EWMIX_BENCH_EARLIER
+EWMIX_POW10_ONE(throughput_ours_earlier, realistic);
+EWMIX_POW10_ONE(latency_ours_earlier, realistic);
+EWMIX_POW10_ONE(throughput_ours_earlier, whole);
+EWMIX_POW10_ONE(latency_ours_earlier, whole);
+#endif
 
-// Nanoseconds per call of each run, then ours / pow and ours / exp10.
+// Nanoseconds per call of each run, then ours / pow and ours / exp10; with
+// the x86-64-v3 build, its time and its ratios to the baseline and to pow.
 class RatioReporter : public ewmix_bench::CollectingReporter {
  public:
   void Finalize() override {
@@ -102,6 +140,31 @@ class RatioReporter : public ewmix_bench::CollectingReporter {
                     o / e);
       }
     }
+#ifdef EWMIX_BENCH_X86_64_V3
+    std::printf("\n%-22s %10s %10s %12s %12s %12s\n", "ns per call", "x86-64-v3", "baseline",
+                "v3/baseline", "v3/pow", "v3/exp10");
+    for (const char* kind : {"throughput", "latency"}) {
+      for (const char* range : {"realistic", "whole"}) {
+        const double v = find(kind, range, "ours_x86_64_v3"), o = find(kind, range, "ours"),
+                     p = find(kind, range, "libc_pow"), e = find(kind, range, "libc_exp10");
+        std::printf("%-10s %-11s %10.2f %10.2f %12.3f %12.3f %12.3f\n", kind, range, v, o, v / o,
+                    v / p, v / e);
+      }
+    }
+#endif
+#ifdef EWMIX_BENCH_EARLIER
+    // Against the earlier version's power_of_ten, built the baseline way.
+    std::printf("\n%-22s %10s %10s %10s %12s %12s\n", "ns per call", "earlier", "baseline",
+                "x86-64-v3", "base/earlier", "v3/earlier");
+    for (const char* kind : {"throughput", "latency"}) {
+      for (const char* range : {"realistic", "whole"}) {
+        const double b = find(kind, range, "ours_earlier"), o = find(kind, range, "ours"),
+                     v = find(kind, range, "ours_x86_64_v3");
+        std::printf("%-10s %-11s %10.2f %10.2f %10.2f %12.3f %12.3f\n", kind, range, b, o, v, o / b,
+                    v / b);
+      }
+    }
+#endif
   }
 
  private:

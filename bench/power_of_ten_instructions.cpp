@@ -24,6 +24,14 @@ __attribute__((noinline)) void repeat(const double* in) {
 }
 
 double ours(double x) { return ewmix::power_of_ten(x); }
+#ifdef EWMIX_BENCH_X86_64_V3
+}  // namespace
+namespace ewmix_x86_64_v3 {
+double power_of_ten(double x) noexcept;
+}
+namespace {
+double ours_v3(double x) { return ewmix_x86_64_v3::power_of_ten(x); }
+#endif
 double libc_pow(double x) { return std::pow(10.0, x); }
 double libc_exp10(double x) { return ::exp10(x); }
 
@@ -36,6 +44,10 @@ __attribute__((noinline)) void exp10_realistic() { repeat<libc_exp10>(realistic)
 __attribute__((noinline)) void ours_whole() { repeat<ours>(whole); }
 __attribute__((noinline)) void pow_whole() { repeat<libc_pow>(whole); }
 __attribute__((noinline)) void exp10_whole() { repeat<libc_exp10>(whole); }
+#ifdef EWMIX_BENCH_X86_64_V3
+__attribute__((noinline)) void oursv3_realistic() { repeat<ours_v3>(realistic); }
+__attribute__((noinline)) void oursv3_whole() { repeat<ours_v3>(whole); }
+#endif
 
 int main() {
   std::mt19937_64 rng(2026);
@@ -50,5 +62,9 @@ int main() {
   ours_whole();
   pow_whole();
   exp10_whole();
+#ifdef EWMIX_BENCH_X86_64_V3
+  oursv3_realistic();
+  oursv3_whole();
+#endif
   return 0;
 }

@@ -30,19 +30,31 @@ using ewmix::boundary::names_a_place;
 using ewmix::boundary::place;
 using ewmix::boundary::reads_composition;
 
+// Each routine starts on a cache line of its own: the cheap ones (a dozen
+// instructions) then fit in one line, which measurably shortens a call of
+// the molar-mass vector.
+#if defined(__GNUC__)
+#define EWMIX_ROUTINE_START __attribute__((aligned(64)))
+#else
+#define EWMIX_ROUTINE_START
+#endif
+
 extern "C" {
 
-void EWMIX_CALL SU55IF_PULMOLWTS(const double* /*xval*/, const std::int64_t* /*nc*/, double* yval,
-                                 const std::int64_t* ncy, const std::int64_t* /*ixpos*/,
-                                 const std::int64_t* iypos, void* spare) {
+EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULMOLWTS(const double* /*xval*/,
+                                                     const std::int64_t* /*nc*/, double* yval,
+                                                     const std::int64_t* ncy,
+                                                     const std::int64_t* /*ixpos*/,
+                                                     const std::int64_t* iypos, void* spare) {
   // A count of 0 or below writes nothing, so the slot is not used.
   if (*ncy <= 0 || !names_a_place(iypos[0])) return;
   ewmix::properties::component_molar_masses(place(yval, iypos[0]), ncy, spare);
 }
 
-void EWMIX_CALL SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc, double* yval,
-                                 const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                                 const std::int64_t* iypos, void* spare) {
+EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc,
+                                                     double* yval, const std::int64_t* /*ncy*/,
+                                                     const std::int64_t* ixpos,
+                                                     const std::int64_t* iypos, void* spare) {
   const bool reads_x = reads_composition(nc);
   if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[0]))) return;
   ewmix::properties::mean_molar_mass(reads_x ? place(xval, ixpos[0]) : nullptr, nc,
@@ -50,9 +62,10 @@ void EWMIX_CALL SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc, dou
 }
 
 // The density reads neither the temperature nor the second input.
-void EWMIX_CALL SU55IF_PULDMASS(const double* xval, const std::int64_t* nc, double* yval,
-                                const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                                const std::int64_t* iypos, void* spare) {
+EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULDMASS(const double* xval, const std::int64_t* nc,
+                                                    double* yval, const std::int64_t* /*ncy*/,
+                                                    const std::int64_t* ixpos,
+                                                    const std::int64_t* iypos, void* spare) {
   const bool reads_x = reads_composition(nc);
   if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[2]))) return;
   ewmix::properties::mass_density(nullptr, nullptr, reads_x ? place(xval, ixpos[2]) : nullptr, nc,
@@ -61,9 +74,10 @@ void EWMIX_CALL SU55IF_PULDMASS(const double* xval, const std::int64_t* nc, doub
 
 // The enthalpy reads the temperature and the composition for a count of one
 // or more, and never the second input.
-void EWMIX_CALL SU55IF_PULENTH(const double* xval, const std::int64_t* nc, double* yval,
-                               const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                               const std::int64_t* iypos, void* spare) {
+EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULENTH(const double* xval, const std::int64_t* nc,
+                                                   double* yval, const std::int64_t* /*ncy*/,
+                                                   const std::int64_t* ixpos,
+                                                   const std::int64_t* iypos, void* spare) {
   const bool reads_inputs = reads_composition(nc);
   if (!names_a_place(iypos[0]) ||
       (reads_inputs && (!names_a_place(ixpos[0]) || !names_a_place(ixpos[2])))) {
@@ -76,9 +90,10 @@ void EWMIX_CALL SU55IF_PULENTH(const double* xval, const std::int64_t* nc, doubl
 
 // The viscosity always reads the temperature and both mole fractions; it
 // reads neither the count nor the second input.
-void EWMIX_CALL SU55IF_PULVISC(const double* xval, const std::int64_t* nc, double* yval,
-                               const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                               const std::int64_t* iypos, void* spare) {
+EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULVISC(const double* xval, const std::int64_t* nc,
+                                                   double* yval, const std::int64_t* /*ncy*/,
+                                                   const std::int64_t* ixpos,
+                                                   const std::int64_t* iypos, void* spare) {
   if (!names_a_place(iypos[0]) || !names_a_place(ixpos[0]) || !names_a_place(ixpos[2])) return;
   ewmix::properties::viscosity(place(xval, ixpos[0]), nullptr, place(xval, ixpos[2]), nc,
                                place(yval, iypos[0]), spare);

@@ -22,13 +22,22 @@
 // The derivation of every bound is in docs/power-of-ten.md; the constants come
 // from tools/power_of_ten/gen_tables.py.
 //
-// Arithmetic: binary64 with each operation rounded on its own. Exact products
-// use Veltkamp/Dekker splitting, so no fused multiply-add is assumed, and a
-// contracted one would break the error-free transformations (the build turns
-// contraction off; the pragmas below say so to compilers that read them).
+// Arithmetic: binary64 with each operation rounded on its own. Where the
+// target has a hardware fused multiply-add (the compiler then defines
+// __FP_FAST_FMA: x86-64-v3, aarch64, ppc64le, s390x, riscv64), the code calls
+// it explicitly: the exact product is then p = a*b, e = fma(a, b, -p), and the
+// reduction and the polynomial fuse their products with the next addition, each
+// with one rounding where there were two (docs/power-of-ten.md re-derives the
+// bounds for it). Elsewhere exact products use Veltkamp/Dekker splitting and no
+// fused operation is ever used: a software fma would be slow. Either way the
+// compiler must not contract anything itself, which would break the error-free
+// transformations (the build turns contraction off; the pragmas below say so to
+// compilers that read them). Both variants return the same, correctly rounded,
+// bits.
 #include "math/power_of_ten.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -43,10 +52,31 @@
 #pragma fp_contract(off)
 #endif
 
+#if defined(__FP_FAST_FMA)
+#define EWMIX_POWER_OF_TEN_FMA 1
+#else
+#define EWMIX_POWER_OF_TEN_FMA 0
+#endif
+
 namespace ewmix {
 namespace {
 
 using namespace detail::pow10;
+
+#if EWMIX_POWER_OF_TEN_FMA
+// a * b + c with one rounding, a single instruction on these targets.
+inline double fused(double a, double b, double c) noexcept { return std::fma(a, b, c); }
+#endif
+
+// a * b + c: fused where the hardware fuses, else two roundings. Only where
+// either is within the error budget (the accurate path's small terms).
+inline double mul_add(double a, double b, double c) noexcept {
+#if EWMIX_POWER_OF_TEN_FMA
+  return fused(a, b, c);
+#else
+  return a * b + c;
+#endif
+}
 
 // Test-only counters (see power_of_ten_probe.hpp); nothing in the library.
 #ifdef EWMIX_POWER_OF_TEN_PROBE
@@ -96,6 +126,14 @@ inline void two_sum(double a, double b, double& s, double& e) noexcept {
   e = (a - (s - bb)) + (b - bb);
 }
 
+#if EWMIX_POWER_OF_TEN_FMA
+// p + e == a * b exactly, p = RN(a * b): the fused operation rounds a*b - p,
+// which is a binary64, exactly.
+inline void two_prod(double a, double b, double& p, double& e) noexcept {
+  p = a * b;
+  e = fused(a, b, -p);
+}
+#else
 // Veltkamp: a = hi + lo with hi of 26 significant bits and lo of 26 (|a| < 2^995).
 inline void split(double a, double& hi, double& lo) noexcept {
   const double c = 0x1.0000002p27 * a;  // 2^27 + 1
@@ -111,6 +149,7 @@ inline void two_prod(double a, double b, double& p, double& e) noexcept {
   split(b, bh, bl);
   e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Argument reduction shared by both paths.
@@ -120,7 +159,11 @@ constexpr double kHeadGrid = 0x1.8p28;    // adding it rounds to a multiple of 2
 
 // n = round(x * 256 log2(10)) (|n| < 2^19 for |x| < 324); nd = n as a double.
 inline std::int64_t reduction_index(double x, double& nd) noexcept {
+#if EWMIX_POWER_OF_TEN_FMA
+  const double shifted = fused(x, kScale, kRoundShift);  // n rounded once
+#else
   const double shifted = x * kScale + kRoundShift;
+#endif
   nd = shifted - kRoundShift;
   return static_cast<std::int64_t>(bits_of(shifted)) -
          static_cast<std::int64_t>(bits_of(kRoundShift));
@@ -128,6 +171,15 @@ inline std::int64_t reduction_index(double x, double& nd) noexcept {
 
 inline unsigned table_index(std::int64_t n) noexcept {
   return static_cast<unsigned>(static_cast<std::uint64_t>(n) & 255u);
+}
+
+// The fields of 2^(j/256) that the fast path reads.
+struct TableRow {
+  double hi, head_ln10, linear, lo;
+};
+
+inline TableRow table_row(unsigned j) noexcept {
+  return {kExp2Table.hi[j], kExp2Table.head_ln10[j], kExp2Table.linear[j], kExp2Table.lo[j]};
 }
 
 inline std::int64_t binary_exponent(std::int64_t n) noexcept {
@@ -153,6 +205,33 @@ struct FastResult {
 // head_ln10. hl ra is exact and a multiple of 2^-52, so hi + hl ra is exact:
 // no error term to carry. The bracket is below 2^-18.8 and is summed in
 // double.
+#if EWMIX_POWER_OF_TEN_FMA
+// The same terms with fused operations, arranged for a short dependency
+// chain. ra is taken from x on the grid directly, (x + grid) - n kStep1
+// rounded once, without waiting for r1: it is within 2^-24 of r1, so it
+// still has at most 14 bits and r1 - ra (at most 2^-24) is exact. The
+// correction dn = -n kStepFast is formed once and added to both r1 and
+// r1 - ra. The bracket is summed by three fused steps, lo + linear rd, then
+// + hl rb, then + (hi r^2) p(r), the last-arriving term last;
+// docs/power-of-ten.md re-derives the bound.
+inline FastResult fast_approximation(double x) noexcept {
+  double nd;
+  const std::int64_t n = reduction_index(x, nd);
+  const double r1 = fused(-nd, kStep1, x);  // exact
+  const double ra = fused(-nd, kStep1, x + kHeadGrid) - kHeadGrid;
+  const double dn = -(nd * kStepFast);  // below 2^-28
+  const double rd = r1 + dn;            // r to 2^-64
+  const double rb = (r1 - ra) + dn;     // below 2^-23.9
+  const TableRow t = table_row(table_index(n));
+  const double hi = fused(t.head_ln10, ra, t.hi);  // exact
+  // T q(r) = (hi r^2) p(r), p(r) = d2 + d3 r + ... + d6 r^4 by Estrin's scheme.
+  const double r2 = rd * rd;
+  const double p = fused(r2, fused(r2, kFastPoly[4], fused(rd, kFastPoly[3], kFastPoly[2])),
+                         fused(rd, kFastPoly[1], kFastPoly[0]));
+  const double linear = fused(t.head_ln10, rb, fused(t.linear, rd, t.lo));
+  return {hi, fused(t.hi * r2, p, linear), n};
+}
+#else
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
   const std::int64_t n = reduction_index(x, nd);
@@ -162,7 +241,7 @@ inline FastResult fast_approximation(double x) noexcept {
   const double ra = (r1 + kHeadGrid) - kHeadGrid;
   const double rb = (r1 - ra) - nd * kStepFast;  // |rb| < 2^-24.9
   const double rd = r1 - nd * kStepFast;         // r to 2^-64
-  const TableEntry& t = kExp2Table[table_index(n)];
+  const TableRow t = table_row(table_index(n));
   const double hi = t.hi + t.head_ln10 * ra;  // exact
   // T q(r) = (hi d2) r^2 + (hi r^3) (d3 + d4 r + d5 r^2 + d6 r^3): the
   // leading term needs full precision, the rest (below 2^-31) hardly any, and
@@ -175,6 +254,7 @@ inline FastResult fast_approximation(double x) noexcept {
       ((t.lo + t.head_ln10 * rb) + (t.linear * rd + (t.hi * kFastPoly[0]) * r2)) + hr3 * higher;
   return {hi, lo, n};
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Accurate path: triple-double, relative error below 2^-140 (measured 2^-142.9).
@@ -227,7 +307,7 @@ inline Triple multiply(const Triple& a, const Triple& b) noexcept {
   two_prod(a.m, b.h, p, e);
   accumulate(r, p);
   accumulate(r, e);
-  accumulate(r, (a.h * b.l + a.l * b.h) + a.m * b.m);
+  accumulate(r, mul_add(a.m, b.m, mul_add(a.h, b.l, a.l * b.h)));
   return renormalise(r);
 }
 
@@ -270,14 +350,14 @@ inline Triple accurate_approximation(double x, std::int64_t n) noexcept {
   // 1/8!, costs 2^-144.5 after the factor u^8); the rest by Horner in
   // triple-double.
   double tail = kInvFactorial[3];
-  for (int i = 2; i >= 0; --i) tail = tail * u.h + kInvFactorial[i];
+  for (int i = 2; i >= 0; --i) tail = mul_add(tail, u.h, kInvFactorial[i]);
   Triple p{tail, 0.0, 0.0};
   for (int i = 7; i >= 0; --i) {
     const double* c = kInvFactorialTriple[i];
     p = add(Triple{c[0], c[1], c[2]}, multiply(u, p));
   }
-  const TableEntry& t = kExp2Table[table_index(n)];
-  return multiply(Triple{t.hi, t.lo, kExp2Tail[table_index(n)]}, p);
+  const unsigned j = table_index(n);
+  return multiply(Triple{kExp2Table.hi[j], kExp2Table.lo[j], kExp2Table.tail[j]}, p);
 }
 
 // Multiplying a subnormal by the largest double below 1 leaves it unchanged
@@ -314,6 +394,13 @@ double accurate(double x, std::int64_t n) noexcept {
   double shift;
   if (below_normal(y, m, shift)) return round_subnormal(y, m, shift);
   return scale(round_triple(y), m);
+}
+
+// The same, finding n again: the rare call from the main range passes only x,
+// so that the fast path keeps nothing alive for it.
+double accurate(double x) noexcept {
+  double nd;
+  return accurate(x, reduction_index(x, nd));
 }
 
 // ---------------------------------------------------------------------------
@@ -388,6 +475,19 @@ constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// True when the binary64 with bits ux is one of the integers 1..23, in integer
+// arithmetic only and without a branch: no conversion of x, which 32-bit x86
+// would do on the x87 unit and 32-bit ARM through a library routine that
+// raises inexact for the exact powers themselves. For 1 <= x < 32 the binary exponent e
+// is 0..4, and x is an integer when no significand bit below 2^0 is set:
+// shifting the significand field left by 12 + e leaves just those bits.
+inline bool is_integer_1_to_23(std::uint64_t ux) noexcept {
+  const bool in_range = ux - kOneBits <= bits_of(23.0) - kOneBits;
+  const unsigned shift = static_cast<unsigned>((ux >> 52) - 1011u) & 63u;  // 12 + e
+  const bool integral = (ux << shift) == 0u;  // (12 + e) < 64 whenever in_range
+  return (static_cast<unsigned>(in_range) & static_cast<unsigned>(integral)) != 0u;
+}
+
 // x is one of the integers 1..23.
 inline double integer_power(double x) noexcept {
   const int k = static_cast<int>(x);
@@ -403,30 +503,42 @@ inline double integer_power(double x) noexcept {
 double power_of_ten(double x) noexcept {
   const std::uint64_t ux = bits_of(x);
   const std::uint64_t ax = ux & 0x7fffffffffffffffu;
-  if (ax - kTinyBits >= kFastLimitBits - kTinyBits) return outside_fast_range(x, ux, ax);
-  // The integers 1..23, tested without a branch on the comparison itself:
-  // for inputs in [1, 2] that branch would go either way at random.
-  // |x| < 307.5 here, so x truncates to an int32, in one instruction on every
-  // target: 32-bit x86 would convert to int64 on the x87 unit, and 32-bit ARM
-  // through a library routine that computes with doubles and raised inexact
-  // for the exact powers 10^n themselves.
-  const bool in_integer_range = ux - kOneBits <= bits_of(23.0) - kOneBits;
-  const bool integral = static_cast<double>(static_cast<std::int32_t>(x)) == x;
-  if ((static_cast<unsigned>(in_integer_range) & static_cast<unsigned>(integral)) != 0u) {
+  // Both limits have zero low words, so the high word decides (32-bit
+  // immediates, no 64-bit constants to load).
+  const std::uint32_t high = static_cast<std::uint32_t>(ax >> 32);
+  if (high - (kTinyBits >> 32) >= (kFastLimitBits - kTinyBits) >> 32) {
+    return outside_fast_range(x, ux, ax);
+  }
+  // The integers 1..23. Integral exponents are rare, so the branch on that
+  // is predictable; the range is only looked at for them (a branch on the
+  // range alone would go either way at random for inputs in [1, 2]).
+  if (is_integer_1_to_23(ux)) {
     return integer_power(x);
   }
   const FastResult f = fast_approximation(x);
+  // Here 2^-1021.5 < 10^x < 2^1021.5: M is -1022..1022 and the result normal.
+  // 2^M from n directly: M + 1023 = floor((n + 1023 * 256) / 256), positive.
+  const double scale_m =
+      from_bits((static_cast<std::uint64_t>(f.n + std::int64_t{1023} * 256) >> 8) << 52);
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
   // between kFastBound and the error covers.
+#if EWMIX_POWER_OF_TEN_FMA
+  // The same test and result scaled by 2^M, each a fused operation: with S =
+  // 2^M exact and the result normal, RN(S hi + S v) = S RN(hi + v). RN(hi +
+  // lo) lies between down and up (roundings are monotone), so it is their
+  // common value when they agree; the value is then formed from lo directly
+  // and the test only steers a branch, off the value's dependency chain.
+  const double scaled_hi = f.hi * scale_m;
+  const double up = fused(f.lo + kFastBound, scale_m, scaled_hi);
+  const double down = fused(f.lo - kFastBound, scale_m, scaled_hi);
+  const double result = fused(f.lo, scale_m, scaled_hi);
+  if (up == down) return result;
+#else
   const double up = f.hi + (f.lo + kFastBound);
   const double down = f.hi + (f.lo - kFastBound);
-  // Here 2^-1021.5 < 10^x < 2^1021.5: M is -1022..1022 and the result normal;
-  // 2^M from n directly: (n - j) 2^44 = M 2^52.
-  if (up == down) {
-    return up *
-           from_bits(((static_cast<std::uint64_t>(f.n) & ~std::uint64_t{255}) << 44) + kOneBits);
-  }
-  return accurate(x, f.n);
+  if (up == down) return up * scale_m;
+#endif
+  return accurate(x);
 }
 
 #ifdef EWMIX_POWER_OF_TEN_PROBE

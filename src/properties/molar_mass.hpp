@@ -9,13 +9,17 @@
 namespace ewmix::properties {
 
 // Copies MW(1) .. MW(n) unchanged into result[0 .. n-1]; n <= 0 writes
-// nothing and n above the two known components stops at two.
+// nothing and n above the two known components stops at two. Written out for
+// the two components rather than as a loop: the compiler then forms the
+// place once and stores through it, as the plainest caller's copy would,
+// where the loop's form had it index both stores from the position.
 inline void component_molar_masses(double* result, const std::int64_t* count,
                                    void* /*spare*/) noexcept {
+  static_assert(data::component_count == 2, "one store per component");
   const std::int64_t n = *count;
-  for (std::int64_t i = 0; i < n && i < data::component_count; ++i) {
-    result[i] = data::molar_mass[i];
-  }
+  if (n <= 0) return;
+  result[0] = data::molar_mass[0];
+  if (n >= 2) result[1] = data::molar_mass[1];
 }
 
 // Mean molar mass sum(x(i) * MW(i)), kg/kmol. The sum starts at +0.0, so an

@@ -1,0 +1,99 @@
+# The shared library's targets, as functions: the baseline library and its
+# x86-64-v3 copy are made by the same two calls from the same sources, so
+# that they differ only in the instruction set they are compiled for.
+#
+#   ewmix_library_objects(<name> [COMPILE_OPTIONS ...])
+#     the library's code compiled once (an object library): linked into the
+#     shared library and into the tests that look at internals.
+#   ewmix_shared_library(<name> <objects>)
+#     libewmix.so.1 (ewmix.dll) from those objects: the soname, the symbol
+#     version script and every link option of the shipped library.
+
+function(ewmix_library_objects name)
+  cmake_parse_arguments(L "" "" "COMPILE_OPTIONS" ${ARGN})
+  add_library(${name} OBJECT
+    ${PROJECT_SOURCE_DIR}/src/boundary/exported_routines.cpp
+    ${PROJECT_SOURCE_DIR}/src/math/power_of_ten.cpp)
+  if(WIN32)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/boundary/dll_entry.cpp)
+    target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+  endif()
+  target_include_directories(${name}
+    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE EWMIX_BUILDING_LIBRARY)
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(MSVC)
+    target_compile_options(${name} PRIVATE /EHs-c- /GR-)
+  else()
+    # No exceptions or RTTI: nothing of the C++ runtime is needed at run time.
+    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
+                                           -fno-asynchronous-unwind-tables)
+  endif()
+  ewmix_exact_arithmetic(${name})
+  ewmix_warnings(${name})
+  target_compile_options(${name} PRIVATE ${L_COMPILE_OPTIONS})
+endfunction()
+
+function(ewmix_shared_library name objects)
+  add_library(${name} SHARED $<TARGET_OBJECTS:${objects}>)
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  set_target_properties(${name} PROPERTIES
+    OUTPUT_NAME ewmix
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    LINKER_LANGUAGE C)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(map ${PROJECT_SOURCE_DIR}/src/boundary/ewmix.map)
+    target_link_options(${name} PRIVATE
+      "LINKER:--version-script=${map}"
+      "LINKER:--as-needed"
+      # No start files: the library has no constructors or destructors, and
+      # without crtbegin/crtend it carries no init or fini code at all.
+      -nostartfiles)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+    if(EWMIX_LIBRARY_NO_UNDEFINED)
+      target_link_options(${name} PRIVATE "LINKER:-z,defs")
+    endif()
+  elseif(WIN32)
+    # ewmix.dll (not libewmix.dll); the module-definition file is the export
+    # table for both MinGW and MSVC.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/boundary/ewmix.def)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    if(MINGW)
+      # DllMain is stdcall: a 32-bit object names it _DllMain@12 (its
+      # arguments take 12 bytes of stack), a 64-bit one plain DllMain.
+      if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(dll_entry _DllMain@12)
+      else()
+        set(dll_entry DllMain)
+      endif()
+      target_link_options(${name} PRIVATE
+        # Only what the .def names is exported, never a symbol of a static
+        # library the toolchain links in.
+        "LINKER:--exclude-all-symbols"
+        # No start files: the loader calls DllMain itself, with nothing of the
+        # toolchain's start-up code before it, as on Linux. The library has no
+        # constructors, thread-local data or imported data that such code
+        # would prepare, and the link fails if anything would need run-time
+        # relocation.
+        -nostartfiles
+        "LINKER:--entry=${dll_entry}"
+        "LINKER:--disable-runtime-pseudo-reloc"
+        "LINKER:--no-undefined"
+        # A warning here means a broken DLL (an entry point not found leaves
+        # the DLL without one), so none is let through.
+        "LINKER:--fatal-warnings"
+        -static-libgcc)
+    endif()
+  endif()
+  find_library(EWMIX_LIBM m)
+  if(EWMIX_LIBM)
+    target_link_libraries(${name} PRIVATE ${EWMIX_LIBM})
+  endif()
+endfunction()

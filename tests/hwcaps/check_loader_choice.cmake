@@ -1,0 +1,65 @@
+# glibc's loader picks the x86-64-v3 copy from an installed tree:
+#   cmake -DBUILD_DIR=<build tree> -DPREFIX=<empty folder> -DLIBDIR=<lib dir>
+#         -DHOST=<which_library> -DLOADER=<ld.so> -P check_loader_choice.cmake
+# Installs the runtime component into PREFIX, then runs the host with
+# LD_LIBRARY_PATH=<PREFIX>/<LIBDIR>: it must map
+# <LIBDIR>/glibc-hwcaps/x86-64-v3/libewmix.so.1. With the processor's AVX2
+# masked from the loader (a glibc tunable) it must map the baseline copy
+# instead, and both must give the same viscosity, bit for bit. Prints
+# "skipped: ..." (which the test takes as a skip) where glibc has no hwcaps
+# folders or the processor lacks x86-64-v3.
+execute_process(COMMAND ${LOADER} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT help MATCHES "Subdirectories of glibc-hwcaps directories")
+  message("skipped: this glibc's loader (${LOADER}) has no glibc-hwcaps folders (glibc 2.33 on)")
+  return()
+endif()
+if(NOT help MATCHES "x86-64-v3 \\(supported")
+  message("skipped: the loader reports that this processor lacks x86-64-v3")
+  return()
+endif()
+
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                        --component runtime
+                OUTPUT_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "installing the runtime component into ${PREFIX} failed")
+endif()
+set(libdir ${PREFIX}/${LIBDIR})
+set(v3_copy ${libdir}/glibc-hwcaps/x86-64-v3/libewmix.so.1)
+if(NOT EXISTS ${v3_copy} OR NOT EXISTS ${libdir}/libewmix.so.1)
+  message(FATAL_ERROR "the install lacks ${v3_copy} or ${libdir}/libewmix.so.1")
+endif()
+
+function(run_host out_path out_value)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${ARGN} ${HOST}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the host failed: ${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${out}")
+  list(GET lines 0 path)
+  list(GET lines 1 value)
+  set(${out_path} ${path} PARENT_SCOPE)
+  set(${out_value} ${value} PARENT_SCOPE)
+endfunction()
+
+run_host(picked picked_value)
+file(REAL_PATH ${picked} picked_real)
+file(REAL_PATH ${v3_copy} v3_real)
+if(NOT picked_real STREQUAL v3_real)
+  message(FATAL_ERROR "the loader mapped ${picked}, not the x86-64-v3 copy ${v3_copy}")
+endif()
+
+run_host(baseline baseline_value GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2)
+file(REAL_PATH ${baseline} baseline_real)
+file(REAL_PATH ${libdir}/libewmix.so.1 expected_baseline)
+if(NOT baseline_real STREQUAL expected_baseline)
+  message(FATAL_ERROR "with AVX2 masked the loader mapped ${baseline}, not the baseline copy")
+endif()
+if(NOT picked_value STREQUAL baseline_value)
+  message(FATAL_ERROR "the copies differ: viscosity ${picked_value} (x86-64-v3), "
+                      "${baseline_value} (baseline)")
+endif()
+message(STATUS "x86-64-v3 copy mapped: ${picked}; baseline with AVX2 masked: ${baseline}; "
+               "viscosity ${picked_value} from both")
