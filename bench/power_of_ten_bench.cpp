@@ -22,6 +22,7 @@
 
 #include "collecting_reporter.hpp"
 #include "math/power_of_ten.hpp"
+#include "power_of_ten_copies.hpp"
 
 namespace {
 
@@ -40,19 +41,9 @@ const std::vector<double> whole = exponents(-323.3, 308.25);
 
 double ours(double x) { return ewmix::power_of_ten(x); }
 #ifdef EWMIX_BENCH_X86_64_V3
-}  // namespace
-namespace ewmix_x86_64_v3 {
-double power_of_ten(double x) noexcept;
-}
-namespace {
 double ours_x86_64_v3(double x) { return ewmix_x86_64_v3::power_of_ten(x); }
 #endif
 #ifdef EWMIX_BENCH_EARLIER
-}  // namespace
-namespace ewmix_earlier {
-double power_of_ten(double x) noexcept;
-}
-namespace {
 double ours_earlier(double x) { return ewmix_earlier::power_of_ten(x); }
 #endif
 double libc_pow(double x) { return std::pow(10.0, x); }

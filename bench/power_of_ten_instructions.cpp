@@ -7,6 +7,7 @@
 #include <random>
 
 #include "math/power_of_ten.hpp"
+#include "power_of_ten_copies.hpp"
 
 namespace {
 
@@ -25,11 +26,6 @@ __attribute__((noinline)) void repeat(const double* in) {
 
 double ours(double x) { return ewmix::power_of_ten(x); }
 #ifdef EWMIX_BENCH_X86_64_V3
-}  // namespace
-namespace ewmix_x86_64_v3 {
-double power_of_ten(double x) noexcept;
-}
-namespace {
 double ours_v3(double x) { return ewmix_x86_64_v3::power_of_ten(x); }
 #endif
 double libc_pow(double x) { return std::pow(10.0, x); }
