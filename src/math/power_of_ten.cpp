@@ -212,8 +212,10 @@ struct FastResult {
 // still has at most 14 bits and r1 - ra (at most 2^-24) is exact. The
 // correction dn = -n kStepFast is formed once and added to both r1 and
 // r1 - ra. The bracket is summed by three fused steps, lo + linear rd, then
-// + hl rb, then + (hi r^2) p(r), the last-arriving term last;
-// docs/power-of-ten.md re-derives the bound.
+// + hl rb, then + (hi r^2) p(r). The polynomial is one degree shorter than the
+// baseline's, a minimax fit (error 2^-71.15 against the Taylor polynomial's
+// 2^-73.5) that the fused sums leave room for; docs/power-of-ten.md re-derives
+// the bound.
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
   const std::int64_t n = reduction_index(x, nd);
@@ -224,10 +226,10 @@ inline FastResult fast_approximation(double x) noexcept {
   const double rb = (r1 - ra) + dn;     // below 2^-23.9
   const TableRow t = table_row(table_index(n));
   const double hi = fused(t.head_ln10, ra, t.hi);  // exact
-  // T q(r) = (hi r^2) p(r), p(r) = d2 + d3 r + ... + d6 r^4 by Estrin's scheme.
+  // T q(r) = (hi r^2) p(r), p(r) = e2 + e3 r + e4 r^2 + e5 r^3 by Estrin's scheme.
   const double r2 = rd * rd;
-  const double p = fused(r2, fused(r2, kFastPoly[4], fused(rd, kFastPoly[3], kFastPoly[2])),
-                         fused(rd, kFastPoly[1], kFastPoly[0]));
+  const double p = fused(r2, fused(rd, kFastPolyFused[3], kFastPolyFused[2]),
+                         fused(rd, kFastPolyFused[1], kFastPolyFused[0]));
   const double linear = fused(t.head_ln10, rb, fused(t.linear, rd, t.lo));
   return {hi, fused(t.hi * r2, p, linear), n};
 }
@@ -523,14 +525,16 @@ double power_of_ten(double x) noexcept {
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
   // between kFastBound and the error covers.
 #if EWMIX_POWER_OF_TEN_FMA
-  // The same test and result scaled by 2^M, each a fused operation: with S =
-  // 2^M exact and the result normal, RN(S hi + S v) = S RN(hi + v). RN(hi +
-  // lo) lies between down and up (roundings are monotone), so it is their
-  // common value when they agree; the value is then formed from lo directly
-  // and the test only steers a branch, off the value's dependency chain.
+  // The baseline's test, and the result formed beside it from lo by one fused
+  // operation: with S = 2^M exact and the result normal, RN(S hi + S lo) = S
+  // RN(hi + lo). RN(hi + lo) lies between down and up (roundings are
+  // monotone), so when they agree it is their common value, and the test only
+  // steers a branch, off the value's dependency chain. Its two sums are plain
+  // additions: they finish sooner than fused operations would, and the branch
+  // that waits for them holds up less of the work behind it.
   const double scaled_hi = f.hi * scale_m;
-  const double up = fused(f.lo + kFastBound, scale_m, scaled_hi);
-  const double down = fused(f.lo - kFastBound, scale_m, scaled_hi);
+  const double up = f.hi + (f.lo + kFastBound);
+  const double down = f.hi + (f.lo - kFastBound);
   const double result = fused(f.lo, scale_m, scaled_hi);
   if (up == down) return result;
 #else

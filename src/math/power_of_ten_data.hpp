@@ -34,6 +34,15 @@ inline constexpr double kFastPoly[5] = {
     0x1.1429ffd1d4d76p-1, 0x1.a7ed70847c8b6p-3,
 };
 
+// With a fused multiply-add: the same q(r) ~ r^2 (e2 + e3 r + e4 r^2 + e5 r^3),
+// minimax on the same interval, absolute error 2^-71.15.
+inline constexpr double kFastPolyFused[4] = {
+    0x1.53524c73cea51p+1,
+    0x1.0470591de2c99p+1,
+    0x1.2bd7624bbeb3ep+0,
+    0x1.142a011447e96p-1,
+};
+
 // 1/i! for i = 0..7 as three doubles each (accurate path).
 inline constexpr double kInvFactorialTriple[8][3] = {
     {0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0},

@@ -97,6 +97,51 @@ for i in range(-2000, 2001):
 note.append("fast polynomial degree %d on |r| <= 2^%.4f: max |exp(ln10 r)-1-ln10 r-q(r)| = 2^%.2f"
             % (FAST_DEG, log2_abs(R), log2_abs(worst)))
 
+# --- fused fast polynomial: degree 5, minimax ------------------------------
+# The variant with a hardware fused multiply-add evaluates one degree less:
+# q(r) ~ r^2 (e2 + e3 r + e4 r^2 + e5 r^3), the e_i chosen to minimise the
+# largest absolute error on |r| <= R (Lawson's iteration on 300 Chebyshev
+# points, which converges to the discrete minimax fit), then rounded to
+# double. The error of the rounded polynomial is sampled at 40001 points; its
+# slope is below 2^-50, so between samples it moves by less than 2^-73.
+FUSED_DEG = 5
+NODES = 300
+nodes = [R * mpmath.cos(mpmath.pi * (i + mpf(1) / 2) / NODES) for i in range(NODES)]
+target = [mpmath.expm1(LN10 * r) - LN10 * r for r in nodes]
+basis = [[r ** (k + 2) for k in range(FUSED_DEG - 1)] for r in nodes]
+weights = [mpf(1) / NODES] * NODES
+with mp.workprec(160):
+    for _ in range(60):
+        A = mpmath.matrix(FUSED_DEG - 1, FUSED_DEG - 1)
+        b = mpmath.matrix(FUSED_DEG - 1, 1)
+        for w, row, f in zip(weights, basis, target):
+            for i in range(FUSED_DEG - 1):
+                b[i] += w * row[i] * f
+                for k in range(FUSED_DEG - 1):
+                    A[i, k] += w * row[i] * row[k]
+        sol = mpmath.lu_solve(A, b)
+        errs = [abs(f - sum(sol[k] * row[k] for k in range(FUSED_DEG - 1)))
+                for row, f in zip(basis, target)]
+        weights = [w * e for w, e in zip(weights, errs)]
+        total = sum(weights)
+        weights = [w / total for w in weights]
+fused_c = [rnd(sol[k]) for k in range(FUSED_DEG - 1)]
+
+
+def fused_q(r):
+    acc = mpf(0)
+    for c in reversed(fused_c):
+        acc = acc * r + c
+    return r * r * acc
+
+
+fused_worst = mpf(0)
+for i in range(-20000, 20001):
+    r = R * i / 20000
+    fused_worst = max(fused_worst, abs(mpmath.expm1(LN10 * r) - LN10 * r - fused_q(r)))
+note.append("fused polynomial degree %d on |r| <= 2^%.4f: max |exp(ln10 r)-1-ln10 r-q(r)| = 2^%.2f"
+            % (FUSED_DEG, log2_abs(R), log2_abs(fused_worst)))
+
 # --- accurate polynomial: Taylor, 1/i! for i <= 6 as triple doubles ------
 ACC_DEG = 11
 
@@ -208,6 +253,13 @@ emit("// exp(ln10 r) - 1 - ln10 r ~ r^2 (d2 + d3 r + ... + d%d r^%d) on |r| <= 2
 emit("// d_i = ln(10)^i / i! rounded; absolute error 2^%.2f." % log2_abs(worst))
 emit("inline constexpr double kFastPoly[%d] = {" % len(fast_c))
 for c in fast_c:
+    emit("    %s," % hexs(d(c)))
+emit("};")
+emit("")
+emit("// With a fused multiply-add: the same q(r) ~ r^2 (e2 + e3 r + e4 r^2 + e5 r^3),")
+emit("// minimax on the same interval, absolute error 2^%.2f." % log2_abs(fused_worst))
+emit("inline constexpr double kFastPolyFused[%d] = {" % len(fused_c))
+for c in fused_c:
     emit("    %s," % hexs(d(c)))
 emit("};")
 emit("")
