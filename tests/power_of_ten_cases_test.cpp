@@ -7,6 +7,8 @@
 #include <cfenv>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,69 @@ const FlagCase kFlagCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PowerOfTenFlags, ::testing::ValuesIn(kFlagCases));
+
+// power_of_ten_pair against two calls of power_of_ten, bit for bit and errno
+// included, in both lane orders. The exponents: every directed case above,
+// each beside every other (so one lane may take the accurate path, be an
+// integer, overflow or be NaN while the other takes the fast path), and random
+// pairs from the viscosity's range, the whole range and any bit pattern.
+std::vector<double> pair_exponents() {
+  std::vector<double> v;
+  const auto add = [&v](const auto& table) {
+    for (const auto& c : table) v.push_back(c.x);
+  };
+  add(kExactCases);
+  add(kHardCases);
+  add(kThresholdCases);
+  add(kNonFiniteCases);
+  add(kFlagCases);
+  return v;
+}
+
+void expect_pair_matches_calls(double a, double b) {
+  errno = kUnrelatedErrno;
+  const double want_a = power_of_ten(a);
+  const double want_b = power_of_ten(b);
+  const int want_errno = errno;
+  errno = kUnrelatedErrno;
+  const PowerPair got = power_of_ten_pair(a, b);
+  const int got_errno = errno;
+  const double got_a = got.a;
+  const double got_b = got.b;
+  EXPECT_TRUE(same_result(want_a, got_a) && same_result(want_b, got_b))
+      << "pair(" << hex(a) << ", " << hex(b) << ") gave " << hex(got_a) << ", " << hex(got_b)
+      << ", two calls " << hex(want_a) << ", " << hex(want_b);
+  EXPECT_EQ(got_errno, want_errno) << "pair(" << hex(a) << ", " << hex(b) << ")";
+}
+
+TEST(PowerOfTenPair, MatchesTwoCallsOnEveryDirectedCaseBesideEveryOther) {
+  const std::vector<double> v = pair_exponents();
+  for (const double a : v) {
+    for (const double b : v) expect_pair_matches_calls(a, b);
+  }
+}
+
+TEST(PowerOfTenPair, MatchesTwoCallsOnRandomPairs) {
+  std::mt19937_64 rng(20261222);
+  std::uniform_real_distribution<double> viscosity(-1.0, 2.0);
+  std::uniform_real_distribution<double> whole(-324.0, 309.0);
+  for (int i = 0; i < 200000; ++i) {
+    const double a = i % 3 == 0 ? whole(rng) : viscosity(rng);
+    const double b = i % 5 == 0 ? from_bits(rng()) : viscosity(rng);
+    expect_pair_matches_calls(a, b);
+    if (::testing::Test::HasFailure()) return;  // one report is enough
+  }
+}
+
+// Two exact powers raise no inexact flag: the pair must not run the fast
+// path, which would, on an integer lane.
+TEST(PowerOfTenPair, ExactPowersRaiseNoInexact) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const PowerPair got = power_of_ten_pair(1.0, 2.0);
+  EXPECT_EQ(std::fetestexcept(FE_INEXACT), 0);
+  EXPECT_EQ(got.a, 10.0);
+  EXPECT_EQ(got.b, 100.0);
+}
 
 }  // namespace
 }  // namespace ewmix::testing

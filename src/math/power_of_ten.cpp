@@ -58,6 +58,17 @@
 #define EWMIX_POWER_OF_TEN_FMA 0
 #endif
 
+// Two exponents at once in the two lanes of an SSE register, where x86-64 has
+// the fused multiply-add (x86-64-v3): GCC and Clang give the register type
+// the ordinary arithmetic operators, each rounded per lane exactly as its
+// scalar form. Elsewhere power_of_ten_pair makes two calls.
+#if EWMIX_POWER_OF_TEN_FMA && defined(__x86_64__) && defined(__FMA__) && defined(__GNUC__)
+#define EWMIX_POWER_OF_TEN_PAIR 1
+#include <immintrin.h>
+#else
+#define EWMIX_POWER_OF_TEN_PAIR 0
+#endif
+
 namespace ewmix {
 namespace {
 
@@ -66,6 +77,22 @@ using namespace detail::pow10;
 #if EWMIX_POWER_OF_TEN_FMA
 // a * b + c with one rounding, a single instruction on these targets.
 inline double fused(double a, double b, double c) noexcept { return std::fma(a, b, c); }
+
+// A constant as a value of the type the fast path runs on.
+template <class V>
+inline V splat(double c) noexcept {
+  return c;
+}
+#endif
+
+#if EWMIX_POWER_OF_TEN_PAIR
+typedef double Lanes __attribute__((vector_size(16)));  // two doubles, as __m128d
+typedef std::uint64_t LaneBits __attribute__((vector_size(16)));  // their bits
+inline Lanes fused(Lanes a, Lanes b, Lanes c) noexcept { return _mm_fmadd_pd(a, b, c); }
+template <>
+inline Lanes splat<Lanes>(double c) noexcept {
+  return _mm_set1_pd(c);
+}
 #endif
 
 // a * b + c: fused where the hardware fuses, else two roundings. Only where
@@ -173,10 +200,13 @@ inline unsigned table_index(std::int64_t n) noexcept {
   return static_cast<unsigned>(static_cast<std::uint64_t>(n) & 255u);
 }
 
-// The fields of 2^(j/256) that the fast path reads.
-struct TableRow {
-  double hi, head_ln10, linear, lo;
+// The fields of 2^(j/256) that the fast path reads, for one exponent or (in
+// lanes) two.
+template <class V>
+struct TableRowOf {
+  V hi, head_ln10, linear, lo;
 };
+using TableRow = TableRowOf<double>;
 
 inline TableRow table_row(unsigned j) noexcept {
   return {kExp2Table.hi[j], kExp2Table.head_ln10[j], kExp2Table.linear[j], kExp2Table.lo[j]};
@@ -216,22 +246,37 @@ struct FastResult {
 // baseline's, a minimax fit (error 2^-71.15 against the Taylor polynomial's
 // 2^-73.5) that the fused sums leave room for; docs/power-of-ten.md re-derives
 // the bound.
+// Written once for one exponent (V = double) and for two in lanes; each lane
+// performs exactly the scalar operations.
+template <class V>
+struct FusedTerms {
+  V hi, lo;
+};
+
+// The row is read where the scalar code has always read it, after the
+// reduction: the compiler's schedule, and so the latency, follows that order.
+template <class V, class ReadRow>
+inline FusedTerms<V> fused_terms(V x, V nd, ReadRow read_row) noexcept {
+  const V r1 = fused(-nd, splat<V>(kStep1), x);  // exact
+  const V ra = fused(-nd, splat<V>(kStep1), x + kHeadGrid) - kHeadGrid;
+  const V dn = -(nd * kStepFast);  // below 2^-28
+  const V rd = r1 + dn;            // r to 2^-64
+  const V rb = (r1 - ra) + dn;     // below 2^-23.9
+  const TableRowOf<V> t = read_row();
+  const V hi = fused(t.head_ln10, ra, t.hi);  // exact
+  // T q(r) = (hi r^2) p(r), p(r) = e2 + e3 r + e4 r^2 + e5 r^3 by Estrin's scheme.
+  const V r2 = rd * rd;
+  const V p = fused(r2, fused(rd, splat<V>(kFastPolyFused[3]), splat<V>(kFastPolyFused[2])),
+                    fused(rd, splat<V>(kFastPolyFused[1]), splat<V>(kFastPolyFused[0])));
+  const V linear = fused(t.head_ln10, rb, fused(t.linear, rd, t.lo));
+  return {hi, fused(t.hi * r2, p, linear)};
+}
+
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
   const std::int64_t n = reduction_index(x, nd);
-  const double r1 = fused(-nd, kStep1, x);  // exact
-  const double ra = fused(-nd, kStep1, x + kHeadGrid) - kHeadGrid;
-  const double dn = -(nd * kStepFast);  // below 2^-28
-  const double rd = r1 + dn;            // r to 2^-64
-  const double rb = (r1 - ra) + dn;     // below 2^-23.9
-  const TableRow t = table_row(table_index(n));
-  const double hi = fused(t.head_ln10, ra, t.hi);  // exact
-  // T q(r) = (hi r^2) p(r), p(r) = e2 + e3 r + e4 r^2 + e5 r^3 by Estrin's scheme.
-  const double r2 = rd * rd;
-  const double p = fused(r2, fused(rd, kFastPolyFused[3], kFastPolyFused[2]),
-                         fused(rd, kFastPolyFused[1], kFastPolyFused[0]));
-  const double linear = fused(t.head_ln10, rb, fused(t.linear, rd, t.lo));
-  return {hi, fused(t.hi * r2, p, linear), n};
+  const FusedTerms<double> f = fused_terms(x, nd, [n] { return table_row(table_index(n)); });
+  return {f.hi, f.lo, n};
 }
 #else
 inline FastResult fast_approximation(double x) noexcept {
@@ -500,15 +545,44 @@ inline double integer_power(double x) noexcept {
   return kTen23Below + 0x1p23 * (x - 22.0);
 }
 
+// The fast range 2^-56 <= |x| < 307.5, where 10^x is normal. Both limits
+// have zero low words, so the high word decides (32-bit immediates, no
+// 64-bit constants to load).
+inline bool in_fast_range(std::uint64_t ax) noexcept {
+  const std::uint32_t high = static_cast<std::uint32_t>(ax >> 32);
+  return high - (kTinyBits >> 32) < (kFastLimitBits - kTinyBits) >> 32;
+}
+
+#if EWMIX_POWER_OF_TEN_FMA
+// In the fast range: the rounded result and the rounding test's two sides,
+// for one exponent or two in lanes. With S = 2^M exact and the result
+// normal, RN(S hi + S lo) = S RN(hi + lo), one fused operation from lo. RN(hi
+// + lo) lies between down and up (roundings are monotone), so when they agree
+// it is their common value, and the test only steers a branch, off the
+// value's dependency chain. The two sums are plain additions: they finish
+// sooner than fused operations would, and the branch that waits for them
+// holds up less of the work behind it. lo + kFastBound is rounded (by less
+// than 2^-72), which the margin between kFastBound and the error covers.
+template <class V>
+struct Rounding {
+  V value, up, down;
+};
+
+template <class V>
+inline Rounding<V> round_in_fast_range(V hi, V lo, V scale) noexcept {
+  const V scaled_hi = hi * scale;
+  const V up = hi + (lo + kFastBound);
+  const V down = hi + (lo - kFastBound);
+  return {fused(lo, scale, scaled_hi), up, down};
+}
+#endif
+
 }  // namespace
 
 double power_of_ten(double x) noexcept {
   const std::uint64_t ux = bits_of(x);
   const std::uint64_t ax = ux & 0x7fffffffffffffffu;
-  // Both limits have zero low words, so the high word decides (32-bit
-  // immediates, no 64-bit constants to load).
-  const std::uint32_t high = static_cast<std::uint32_t>(ax >> 32);
-  if (high - (kTinyBits >> 32) >= (kFastLimitBits - kTinyBits) >> 32) {
+  if (!in_fast_range(ax)) {
     return outside_fast_range(x, ux, ax);
   }
   // The integers 1..23. Integral exponents are rare, so the branch on that
@@ -522,27 +596,54 @@ double power_of_ten(double x) noexcept {
   // 2^M from n directly: M + 1023 = floor((n + 1023 * 256) / 256), positive.
   const double scale_m =
       from_bits((static_cast<std::uint64_t>(f.n + std::int64_t{1023} * 256) >> 8) << 52);
+#if EWMIX_POWER_OF_TEN_FMA
+  const Rounding<double> r = round_in_fast_range(f.hi, f.lo, scale_m);
+  if (r.up == r.down) return r.value;
+#else
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
   // between kFastBound and the error covers.
-#if EWMIX_POWER_OF_TEN_FMA
-  // The baseline's test, and the result formed beside it from lo by one fused
-  // operation: with S = 2^M exact and the result normal, RN(S hi + S lo) = S
-  // RN(hi + lo). RN(hi + lo) lies between down and up (roundings are
-  // monotone), so when they agree it is their common value, and the test only
-  // steers a branch, off the value's dependency chain. Its two sums are plain
-  // additions: they finish sooner than fused operations would, and the branch
-  // that waits for them holds up less of the work behind it.
-  const double scaled_hi = f.hi * scale_m;
-  const double up = f.hi + (f.lo + kFastBound);
-  const double down = f.hi + (f.lo - kFastBound);
-  const double result = fused(f.lo, scale_m, scaled_hi);
-  if (up == down) return result;
-#else
   const double up = f.hi + (f.lo + kFastBound);
   const double down = f.hi + (f.lo - kFastBound);
   if (up == down) return up * scale_m;
 #endif
   return accurate(x);
+}
+
+PowerPair power_of_ten_pair(double a, double b) noexcept {
+#if EWMIX_POWER_OF_TEN_PAIR
+  const std::uint64_t ua = bits_of(a);
+  const std::uint64_t ub = bits_of(b);
+  // Both in the fast range and neither an integer 1..23: the two fast paths
+  // side by side, lane 0 for a and lane 1 for b. Anything else is rare (the
+  // viscosity's exponents lie near [-1, 2]) and takes the two calls below.
+  if (in_fast_range(ua & 0x7fffffffffffffffu) && in_fast_range(ub & 0x7fffffffffffffffu) &&
+      !is_integer_1_to_23(ua) && !is_integer_1_to_23(ub)) {
+    const Lanes x = _mm_set_pd(b, a);
+    const Lanes shifted = fused(x, splat<Lanes>(kScale), splat<Lanes>(kRoundShift));
+    const Lanes nd = shifted - kRoundShift;
+    LaneBits n;  // each lane's n in two's complement, as reduction_index has it
+    std::memcpy(&n, &shifted, sizeof n);
+    n -= bits_of(kRoundShift);
+    const unsigned ja = static_cast<unsigned>(n[0] & 255u);
+    const unsigned jb = static_cast<unsigned>(n[1] & 255u);
+    const FusedTerms<Lanes> f = fused_terms(x, nd, [ja, jb] {
+      return TableRowOf<Lanes>{_mm_set_pd(kExp2Table.hi[jb], kExp2Table.hi[ja]),
+                               _mm_set_pd(kExp2Table.head_ln10[jb], kExp2Table.head_ln10[ja]),
+                               _mm_set_pd(kExp2Table.linear[jb], kExp2Table.linear[ja]),
+                               _mm_set_pd(kExp2Table.lo[jb], kExp2Table.lo[ja])};
+    });
+    // 2^M per lane, as power_of_ten forms it from n.
+    const LaneBits scale_bits = ((n + std::uint64_t{1023} * 256) >> 8) << 52;
+    Lanes scale;
+    std::memcpy(&scale, &scale_bits, sizeof scale);
+    const Rounding<Lanes> r = round_in_fast_range(f.hi, f.lo, scale);
+    const int agree = _mm_movemask_pd(_mm_cmpeq_pd(r.up, r.down));
+    if (agree == 3) return {r.value[0], r.value[1]};
+    return {(agree & 1) != 0 ? r.value[0] : accurate(a), (agree & 2) != 0 ? r.value[1] : accurate(b)};
+  }
+#endif
+  const double power_a = power_of_ten(a);
+  return {power_a, power_of_ten(b)};
 }
 
 #ifdef EWMIX_POWER_OF_TEN_PROBE

@@ -12,6 +12,17 @@ namespace ewmix {
 // arithmetic raises them and are never cleared. Reentrant: no state at all.
 double power_of_ten(double x) noexcept;
 
+// power_of_ten(a) and power_of_ten(b): the same two results and the same
+// errno as the two calls in that order. Built for x86-64 with the fused
+// multiply-add, both are computed at once in the two lanes of a register
+// whenever both exponents are ordinary (the fast range, no integer 1..23).
+// Returned by value: two doubles come back in two registers.
+struct PowerPair {
+  double a;  // 10^a
+  double b;  // 10^b
+};
+PowerPair power_of_ten_pair(double a, double b) noexcept;
+
 }  // namespace ewmix
 
 #endif  // EWMIX_MATH_POWER_OF_TEN_HPP

@@ -18,7 +18,9 @@ namespace ewmix::properties {
 // Always two components: the count is not read. 10^e is the library's own,
 // correctly rounded (math/power_of_ten.hpp), so the result is the same bits
 // on every platform; it sets errno to ERANGE when a pure viscosity overflows
-// or rounds to zero, and leaves it alone otherwise.
+// or rounds to zero, and leaves it alone otherwise. The two powers are
+// independent and taken together (two lanes at once where the build has
+// x86-64's fused multiply-add).
 inline void viscosity(const double* temperature, const double* /*second_input*/, const double* x,
                       const std::int64_t* /*count*/, double* result, void* /*spare*/) noexcept {
   using data::viscosity_b;
@@ -27,9 +29,9 @@ inline void viscosity(const double* temperature, const double* /*second_input*/,
   const double x1 = x[0];
   const double x2 = x[1];
   const double r = 1.0 / t;
-  const double mu1 = power_of_ten((r - viscosity_inverse_t0[0]) * viscosity_b[0]);
-  const double mu2 = power_of_ten((r - viscosity_inverse_t0[1]) * viscosity_b[1]);
-  *result = (mu1 * x1 + mu2 * x2) * 0.001;
+  const PowerPair mu = power_of_ten_pair((r - viscosity_inverse_t0[0]) * viscosity_b[0],
+                                         (r - viscosity_inverse_t0[1]) * viscosity_b[1]);
+  *result = (mu.a * x1 + mu.b * x2) * 0.001;
 }
 
 }  // namespace ewmix::properties
