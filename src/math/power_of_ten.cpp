@@ -59,14 +59,11 @@
 #endif
 
 // Two exponents at once in the two lanes of an SSE register, where x86-64 has
-// the fused multiply-add (x86-64-v3): GCC and Clang give the register type
-// the ordinary arithmetic operators, each rounded per lane exactly as its
-// scalar form. Elsewhere power_of_ten_pair makes two calls.
-#if EWMIX_POWER_OF_TEN_FMA && defined(__x86_64__) && defined(__FMA__) && defined(__GNUC__)
-#define EWMIX_POWER_OF_TEN_PAIR 1
+// the fused multiply-add (x86-64-v3; power_of_ten.hpp decides): GCC and Clang
+// give the register type the ordinary arithmetic operators, each rounded per
+// lane exactly as its scalar form.
+#if EWMIX_POWER_OF_TEN_PAIR
 #include <immintrin.h>
-#else
-#define EWMIX_POWER_OF_TEN_PAIR 0
 #endif
 
 namespace ewmix {
@@ -609,8 +606,8 @@ double power_of_ten(double x) noexcept {
   return accurate(x);
 }
 
-PowerPair power_of_ten_pair(double a, double b) noexcept {
 #if EWMIX_POWER_OF_TEN_PAIR
+PowerPair power_of_ten_pair(double a, double b) noexcept {
   const std::uint64_t ua = bits_of(a);
   const std::uint64_t ub = bits_of(b);
   // Both in the fast range and neither an integer 1..23: the two fast paths
@@ -641,10 +638,10 @@ PowerPair power_of_ten_pair(double a, double b) noexcept {
     if (agree == 3) return {r.value[0], r.value[1]};
     return {(agree & 1) != 0 ? r.value[0] : accurate(a), (agree & 2) != 0 ? r.value[1] : accurate(b)};
   }
-#endif
   const double power_a = power_of_ten(a);
   return {power_a, power_of_ten(b)};
 }
+#endif
 
 #ifdef EWMIX_POWER_OF_TEN_PROBE
 namespace pow10_probe {
