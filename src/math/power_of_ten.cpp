@@ -83,7 +83,7 @@ inline V splat(double c) noexcept {
 #endif
 
 #if EWMIX_POWER_OF_TEN_PAIR
-typedef double Lanes __attribute__((vector_size(16)));  // two doubles, as __m128d
+typedef double Lanes __attribute__((vector_size(16)));            // two doubles, as __m128d
 typedef std::uint64_t LaneBits __attribute__((vector_size(16)));  // their bits
 inline Lanes fused(Lanes a, Lanes b, Lanes c) noexcept { return _mm_fmadd_pd(a, b, c); }
 template <>
@@ -607,6 +607,20 @@ double power_of_ten(double x) noexcept {
 }
 
 #if EWMIX_POWER_OF_TEN_PAIR
+namespace {
+
+// 2^M for each lane's n, as power_of_ten forms it.
+inline Lanes lane_scales(LaneBits n) noexcept {
+  // cppcheck reads the vector arithmetic as assignments to n.
+  // cppcheck-suppress redundantAssignment
+  const LaneBits bits = ((n + std::uint64_t{1023} * 256) >> 8) << 52;
+  Lanes scales;
+  std::memcpy(&scales, &bits, sizeof scales);
+  return scales;
+}
+
+}  // namespace
+
 PowerPair power_of_ten_pair(double a, double b) noexcept {
   const std::uint64_t ua = bits_of(a);
   const std::uint64_t ub = bits_of(b);
@@ -618,9 +632,10 @@ PowerPair power_of_ten_pair(double a, double b) noexcept {
     const Lanes x = _mm_set_pd(b, a);
     const Lanes shifted = fused(x, splat<Lanes>(kScale), splat<Lanes>(kRoundShift));
     const Lanes nd = shifted - kRoundShift;
-    LaneBits n;  // each lane's n in two's complement, as reduction_index has it
-    std::memcpy(&n, &shifted, sizeof n);
-    n -= bits_of(kRoundShift);
+    LaneBits shifted_bits;
+    std::memcpy(&shifted_bits, &shifted, sizeof shifted_bits);
+    // Each lane's n in two's complement, as reduction_index has it.
+    const LaneBits n = shifted_bits - bits_of(kRoundShift);
     const unsigned ja = static_cast<unsigned>(n[0] & 255u);
     const unsigned jb = static_cast<unsigned>(n[1] & 255u);
     const FusedTerms<Lanes> f = fused_terms(x, nd, [ja, jb] {
@@ -629,14 +644,11 @@ PowerPair power_of_ten_pair(double a, double b) noexcept {
                                _mm_set_pd(kExp2Table.linear[jb], kExp2Table.linear[ja]),
                                _mm_set_pd(kExp2Table.lo[jb], kExp2Table.lo[ja])};
     });
-    // 2^M per lane, as power_of_ten forms it from n.
-    const LaneBits scale_bits = ((n + std::uint64_t{1023} * 256) >> 8) << 52;
-    Lanes scale;
-    std::memcpy(&scale, &scale_bits, sizeof scale);
-    const Rounding<Lanes> r = round_in_fast_range(f.hi, f.lo, scale);
+    const Rounding<Lanes> r = round_in_fast_range(f.hi, f.lo, lane_scales(n));
     const int agree = _mm_movemask_pd(_mm_cmpeq_pd(r.up, r.down));
     if (agree == 3) return {r.value[0], r.value[1]};
-    return {(agree & 1) != 0 ? r.value[0] : accurate(a), (agree & 2) != 0 ? r.value[1] : accurate(b)};
+    return {(agree & 1) != 0 ? r.value[0] : accurate(a),
+            (agree & 2) != 0 ? r.value[1] : accurate(b)};
   }
   const double power_a = power_of_ten(a);
   return {power_a, power_of_ten(b)};
