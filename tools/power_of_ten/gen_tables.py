@@ -83,17 +83,20 @@ R = U / LN10
 fast_c = [rnd(LN10 ** i / mpmath.factorial(i)) for i in range(2, FAST_DEG + 1)]
 
 
-def fast_q(r):
-    acc = mpf(0)
-    for c in reversed(fast_c):
-        acc = acc * r + c
-    return r * r * acc
+def q_error(coefficients, samples):
+    """Largest |exp(ln10 r) - 1 - ln10 r - r^2 p(r)| over 2 samples + 1
+    evenly spaced r in [-R, R], p with the given coefficients (from r^0)."""
+    worst = mpf(0)
+    for i in range(-samples, samples + 1):
+        r = R * i / samples
+        acc = mpf(0)
+        for c in reversed(coefficients):
+            acc = acc * r + c
+        worst = max(worst, abs(mpmath.expm1(LN10 * r) - LN10 * r - r * r * acc))
+    return worst
 
 
-worst = mpf(0)
-for i in range(-2000, 2001):
-    r = R * i / 2000
-    worst = max(worst, abs(mpmath.expm1(LN10 * r) - LN10 * r - fast_q(r)))
+worst = q_error(fast_c, 2000)
 note.append("fast polynomial degree %d on |r| <= 2^%.4f: max |exp(ln10 r)-1-ln10 r-q(r)| = 2^%.2f"
             % (FAST_DEG, log2_abs(R), log2_abs(worst)))
 
@@ -126,19 +129,7 @@ with mp.workprec(160):
         total = sum(weights)
         weights = [w / total for w in weights]
 fused_c = [rnd(sol[k]) for k in range(FUSED_DEG - 1)]
-
-
-def fused_q(r):
-    acc = mpf(0)
-    for c in reversed(fused_c):
-        acc = acc * r + c
-    return r * r * acc
-
-
-fused_worst = mpf(0)
-for i in range(-20000, 20001):
-    r = R * i / 20000
-    fused_worst = max(fused_worst, abs(mpmath.expm1(LN10 * r) - LN10 * r - fused_q(r)))
+fused_worst = q_error(fused_c, 20000)
 note.append("fused polynomial degree %d on |r| <= 2^%.4f: max |exp(ln10 r)-1-ln10 r-q(r)| = 2^%.2f"
             % (FUSED_DEG, log2_abs(R), log2_abs(fused_worst)))
 
