@@ -46,6 +46,17 @@
 #include "math/power_of_ten_probe.hpp"
 #endif
 
+// The two entry points start on a cache line of their own, so that where the
+// hot path's instructions fall against the processor's 32- and 64-byte fetch
+// windows depends on this code alone, not on what the linker put before it
+// (a difference of up to 4 % in throughput between two links of the same
+// code).
+#if defined(__GNUC__)
+#define EWMIX_POWER_OF_TEN_START __attribute__((aligned(64)))
+#else
+#define EWMIX_POWER_OF_TEN_START
+#endif
+
 #if defined(__clang__)
 #pragma STDC FP_CONTRACT OFF
 #elif defined(_MSC_VER)
@@ -576,7 +587,7 @@ inline Rounding<V> round_in_fast_range(V hi, V lo, V scale) noexcept {
 
 }  // namespace
 
-double power_of_ten(double x) noexcept {
+EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   const std::uint64_t ux = bits_of(x);
   const std::uint64_t ax = ux & 0x7fffffffffffffffu;
   if (!in_fast_range(ax)) {
@@ -621,7 +632,7 @@ inline Lanes lane_scales(LaneBits n) noexcept {
 
 }  // namespace
 
-PowerPair power_of_ten_pair(double a, double b) noexcept {
+EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcept {
   const std::uint64_t ua = bits_of(a);
   const std::uint64_t ub = bits_of(b);
   // Both in the fast range and neither an integer 1..23: the two fast paths
