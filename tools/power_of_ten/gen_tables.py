@@ -242,18 +242,20 @@ emit("")
 emit("// exp(ln10 r) - 1 - ln10 r ~ r^2 (d2 + d3 r + ... + d%d r^%d) on |r| <= 2^%.4f,"
      % (FAST_DEG, FAST_DEG - 2, log2_abs(R)))
 emit("// d_i = ln(10)^i / i! rounded; absolute error 2^%.2f." % log2_abs(worst))
-emit("inline constexpr double kFastPoly[%d] = {" % len(fast_c))
-for c in fast_c:
-    emit("    %s," % hexs(d(c)))
-emit("};")
-emit("")
+
+
+def emit_array(name, values):
+    emit("inline constexpr double %s[%d] = {" % (name, len(values)))
+    for c in values:
+        emit("    %s," % hexs(d(c)))
+    emit("};")
+    emit("")
+
+
+emit_array("kFastPoly", fast_c)
 emit("// With a fused multiply-add: the same q(r) ~ r^2 (e2 + e3 r + e4 r^2 + e5 r^3),")
 emit("// minimax on the same interval, absolute error 2^%.2f." % log2_abs(fused_worst))
-emit("inline constexpr double kFastPolyFused[%d] = {" % len(fused_c))
-for c in fused_c:
-    emit("    %s," % hexs(d(c)))
-emit("};")
-emit("")
+emit_array("kFastPolyFused", fused_c)
 emit("// 1/i! for i = 0..%d as three doubles each (accurate path)." % (ACC_TD - 1))
 emit("inline constexpr double kInvFactorialTriple[%d][3] = {" % ACC_TD)
 for a, b, c in acc_td:
@@ -261,11 +263,7 @@ for a, b, c in acc_td:
 emit("};")
 emit("// 1/i! for i = %d..%d rounded to double; truncation after u^%d: 2^%.1f."
      % (ACC_TD, ACC_DEG, ACC_DEG, log2_abs(tail)))
-emit("inline constexpr double kInvFactorial[%d] = {" % len(acc_d))
-for c in acc_d:
-    emit("    %s," % hexs(d(c)))
-emit("};")
-emit("")
+emit_array("kInvFactorial", acc_d)
 emit("// T = 2^(j/%d) = hi + lo + tail to 2^-158 relative. head_ln10 is hi rounded" % SIZE)
 emit("// to 16 bits times kLn10Head, exact (31 bits, a multiple of 2^-28): its")
 emit("// product with a 14-bit multiple of 2^-24 is exact and a multiple of 2^-52,")
