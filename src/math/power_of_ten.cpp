@@ -254,6 +254,7 @@ struct FastResult {
 // baseline's, a minimax fit (error 2^-71.15 against the Taylor polynomial's
 // 2^-73.5) that the fused sums leave room for; docs/power-of-ten.md re-derives
 // the bound.
+//
 // Written once for one exponent (V = double) and for two in lanes; each lane
 // performs exactly the scalar operations.
 template <class V>
