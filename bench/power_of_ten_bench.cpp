@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -121,44 +122,41 @@ class RatioReporter : public ewmix_bench::CollectingReporter {
  public:
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-22s %10s %10s %10s %12s %12s\n", "ns per call", "ours", "pow", "exp10",
-                "ours/pow", "ours/exp10");
-    for (const char* kind : {"throughput", "latency"}) {
-      for (const char* range : {"realistic", "whole"}) {
-        const double o = find(kind, range, "ours"), p = find(kind, range, "libc_pow"),
-                     e = find(kind, range, "libc_exp10");
-        std::printf("%-10s %-11s %10.2f %10.2f %10.2f %12.3f %12.3f\n", kind, range, o, p, e, o / p,
-                    o / e);
-      }
-    }
+    table({"ours", "libc_pow", "libc_exp10"}, {"ours", "pow", "exp10"}, {{0, 1}, {0, 2}},
+          {"ours/pow", "ours/exp10"});
 #ifdef EWMIX_BENCH_X86_64_V3
-    std::printf("\n%-22s %10s %10s %12s %12s %12s\n", "ns per call", "x86-64-v3", "baseline",
-                "v3/baseline", "v3/pow", "v3/exp10");
-    for (const char* kind : {"throughput", "latency"}) {
-      for (const char* range : {"realistic", "whole"}) {
-        const double v = find(kind, range, "ours_x86_64_v3"), o = find(kind, range, "ours"),
-                     p = find(kind, range, "libc_pow"), e = find(kind, range, "libc_exp10");
-        std::printf("%-10s %-11s %10.2f %10.2f %12.3f %12.3f %12.3f\n", kind, range, v, o, v / o,
-                    v / p, v / e);
-      }
-    }
+    table({"ours_x86_64_v3", "ours", "libc_pow", "libc_exp10"}, {"x86-64-v3", "baseline"},
+          {{0, 1}, {0, 2}, {0, 3}}, {"v3/baseline", "v3/pow", "v3/exp10"});
 #endif
 #ifdef EWMIX_BENCH_EARLIER
     // Against the earlier version's power_of_ten, built the baseline way.
-    std::printf("\n%-22s %10s %10s %10s %12s %12s\n", "ns per call", "earlier", "baseline",
-                "x86-64-v3", "base/earlier", "v3/earlier");
-    for (const char* kind : {"throughput", "latency"}) {
-      for (const char* range : {"realistic", "whole"}) {
-        const double b = find(kind, range, "ours_earlier"), o = find(kind, range, "ours"),
-                     v = find(kind, range, "ours_x86_64_v3");
-        std::printf("%-10s %-11s %10.2f %10.2f %10.2f %12.3f %12.3f\n", kind, range, b, o, v, o / b,
-                    v / b);
-      }
-    }
+    table({"ours_earlier", "ours", "ours_x86_64_v3"}, {"earlier", "baseline", "x86-64-v3"},
+          {{1, 0}, {2, 0}}, {"base/earlier", "v3/earlier"});
 #endif
   }
 
  private:
+  // One table, a row per kind and range: ns per call of the first
+  // shown.size() builds, then each ratio builds[i] / builds[j].
+  void table(const std::vector<const char*>& builds, const std::vector<const char*>& shown,
+             const std::vector<std::pair<int, int>>& ratios,
+             const std::vector<const char*>& ratio_names) const {
+    std::printf("\n%-22s", "ns per call");
+    for (const char* name : shown) std::printf(" %10s", name);
+    for (const char* name : ratio_names) std::printf(" %12s", name);
+    std::printf("\n");
+    for (const char* kind : {"throughput", "latency"}) {
+      for (const char* range : {"realistic", "whole"}) {
+        std::vector<double> ns;
+        for (const char* who : builds) ns.push_back(find(kind, range, who));
+        std::printf("%-10s %-11s", kind, range);
+        for (std::size_t i = 0; i < shown.size(); ++i) std::printf(" %10.2f", ns[i]);
+        for (const auto& [i, j] : ratios) std::printf(" %12.3f", ns[i] / ns[j]);
+        std::printf("\n");
+      }
+    }
+  }
+
   double find(const char* kind, const char* range, const char* who) const {
     const auto it = times().find(std::string(kind) + "_" + who + "/" + range);
     return it == times().end() ? NAN : it->second / static_cast<double>(kCount);
