@@ -50,11 +50,15 @@
 // hot path's instructions fall against the processor's 32- and 64-byte fetch
 // windows depends on this code alone, not on what the linker put before it
 // (a difference of up to 4 % in throughput between two links of the same
-// code).
+// code). The rare paths stay out of line: inlined, they would have the hot
+// path keep values alive for them (n for the accurate path, |x| for the
+// range tests), at a few instructions per call.
 #if defined(__GNUC__)
 #define EWMIX_POWER_OF_TEN_START __attribute__((aligned(64)))
+#define EWMIX_POWER_OF_TEN_RARE __attribute__((noinline))
 #else
 #define EWMIX_POWER_OF_TEN_START
+#define EWMIX_POWER_OF_TEN_RARE
 #endif
 
 #if defined(__clang__)
@@ -189,8 +193,12 @@ inline void two_prod(double a, double b, double& p, double& e) noexcept {
 // ---------------------------------------------------------------------------
 // Argument reduction shared by both paths.
 
-constexpr double kRoundShift = 0x1.8p52;  // adding it rounds to an integer
-constexpr double kHeadGrid = 0x1.8p28;    // adding it rounds to a multiple of 2^-24
+// Adding it rounds to an integer: 1.5 * 2^52, plus 1023 * 256 so that the
+// sum's bits hold n + 1023 * 256 below the exponent field. n's table index is
+// their low byte and, since |n| < 2^19, the bits above it are M + 1023 plus a
+// part that a shift by 52 drops: 2^M's bits in two shifts.
+constexpr double kRoundShift = 0x1.800000003ff00p52;
+constexpr double kHeadGrid = 0x1.8p28;  // adding it rounds to a multiple of 2^-24
 
 // n = round(x * 256 log2(10)) (|n| < 2^19 for |x| < 324); nd = n as a double.
 inline std::int64_t reduction_index(double x, double& nd) noexcept {
@@ -206,6 +214,12 @@ inline std::int64_t reduction_index(double x, double& nd) noexcept {
 
 inline unsigned table_index(std::int64_t n) noexcept {
   return static_cast<unsigned>(static_cast<std::uint64_t>(n) & 255u);
+}
+
+// 2^M = 2^floor(n / 256) for -1022 <= M <= 1023, from the bits of the
+// shifted sum n + kRoundShift (see kRoundShift).
+inline double scale_of(std::int64_t n) noexcept {
+  return from_bits(((static_cast<std::uint64_t>(n) + bits_of(kRoundShift)) >> 8) << 52);
 }
 
 // The fields of 2^(j/256) that the fast path reads, for one exponent or (in
@@ -454,7 +468,7 @@ double accurate(double x, std::int64_t n) noexcept {
 
 // The same, finding n again: the rare call from the main range passes only x,
 // so that the fast path keeps nothing alive for it.
-double accurate(double x) noexcept {
+EWMIX_POWER_OF_TEN_RARE double accurate(double x) noexcept {
   double nd;
   return accurate(x, reduction_index(x, nd));
 }
@@ -477,7 +491,9 @@ constexpr std::uint64_t kOneBits = 0x3ff0000000000000u;
 constexpr std::uint64_t kTinyBits = 0x3c70000000000000u;       // 2^-56
 constexpr std::uint64_t kFastLimitBits = 0x4073380000000000u;  // 307.5
 
-double outside_fast_range(double x, std::uint64_t ux, std::uint64_t ax) noexcept {
+EWMIX_POWER_OF_TEN_RARE double outside_fast_range(double x) noexcept {
+  const std::uint64_t ux = bits_of(x);
+  const std::uint64_t ax = ux & 0x7fffffffffffffffu;
   if (ax < kTinyBits) {
     // |10^x - 1| < 2.31 |x| < 2^-54.7: below half a unit either side of 1.
     // Exactly 1 for x = +-0, inexact otherwise.
@@ -554,11 +570,12 @@ inline double integer_power(double x) noexcept {
   return kTen23Below + 0x1p23 * (x - 22.0);
 }
 
-// The fast range 2^-56 <= |x| < 307.5, where 10^x is normal. Both limits
-// have zero low words, so the high word decides (32-bit immediates, no
-// 64-bit constants to load).
-inline bool in_fast_range(std::uint64_t ax) noexcept {
-  const std::uint32_t high = static_cast<std::uint32_t>(ax >> 32);
+// The fast range 2^-56 <= |x| < 307.5, where 10^x is normal, from the bits
+// ux of x. Both limits have zero low words, so the high word of |x| decides
+// (32-bit immediates, no 64-bit constants to load); shifting the sign out
+// takes it without a mask.
+inline bool in_fast_range(std::uint64_t ux) noexcept {
+  const std::uint32_t high = static_cast<std::uint32_t>((ux << 1) >> 33);
   return high - (kTinyBits >> 32) < (kFastLimitBits - kTinyBits) >> 32;
 }
 
@@ -590,9 +607,8 @@ inline Rounding<V> round_in_fast_range(V hi, V lo, V scale) noexcept {
 
 EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   const std::uint64_t ux = bits_of(x);
-  const std::uint64_t ax = ux & 0x7fffffffffffffffu;
-  if (!in_fast_range(ax)) {
-    return outside_fast_range(x, ux, ax);
+  if (!in_fast_range(ux)) {
+    return outside_fast_range(x);
   }
   // The integers 1..23. Integral exponents are rare, so the branch on that
   // is predictable; the range is only looked at for them (a branch on the
@@ -602,18 +618,18 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   }
   const FastResult f = fast_approximation(x);
   // Here 2^-1021.5 < 10^x < 2^1021.5: M is -1022..1022 and the result normal.
-  // 2^M from n directly: M + 1023 = floor((n + 1023 * 256) / 256), positive.
-  const double scale_m =
-      from_bits((static_cast<std::uint64_t>(f.n + std::int64_t{1023} * 256) >> 8) << 52);
+  const double scale_m = scale_of(f.n);
 #if EWMIX_POWER_OF_TEN_FMA
   const Rounding<double> r = round_in_fast_range(f.hi, f.lo, scale_m);
-  if (r.up == r.down) return r.value;
+  // Equal, in one branch: neither side is ever a NaN here, and unlike ==
+  // this needs no second branch for the unordered case.
+  if (!std::islessgreater(r.up, r.down)) return r.value;
 #else
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
   // between kFastBound and the error covers.
   const double up = f.hi + (f.lo + kFastBound);
   const double down = f.hi + (f.lo - kFastBound);
-  if (up == down) return up * scale_m;
+  if (!std::islessgreater(up, down)) return up * scale_m;
 #endif
   return accurate(x);
 }
@@ -625,7 +641,7 @@ namespace {
 inline Lanes lane_scales(LaneBits n) noexcept {
   // cppcheck reads the vector arithmetic as assignments to n.
   // cppcheck-suppress redundantAssignment
-  const LaneBits bits = ((n + std::uint64_t{1023} * 256) >> 8) << 52;
+  const LaneBits bits = ((n + bits_of(kRoundShift)) >> 8) << 52;
   Lanes scales;
   std::memcpy(&scales, &bits, sizeof scales);
   return scales;
@@ -639,8 +655,8 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
   // Both in the fast range and neither an integer 1..23: the two fast paths
   // side by side, lane 0 for a and lane 1 for b. Anything else is rare (the
   // viscosity's exponents lie near [-1, 2]) and takes the two calls below.
-  if (in_fast_range(ua & 0x7fffffffffffffffu) && in_fast_range(ub & 0x7fffffffffffffffu) &&
-      !is_integer_1_to_23(ua) && !is_integer_1_to_23(ub)) {
+  if (in_fast_range(ua) && in_fast_range(ub) && !is_integer_1_to_23(ua) &&
+      !is_integer_1_to_23(ub)) {
     const Lanes x = _mm_set_pd(b, a);
     const Lanes shifted = fused(x, splat<Lanes>(kScale), splat<Lanes>(kRoundShift));
     const Lanes nd = shifted - kRoundShift;
