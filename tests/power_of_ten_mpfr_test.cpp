@@ -183,9 +183,12 @@ TEST(PowerOfTenAccuratePath, AloneAgreesWithMpfr) {
   expect_clean("accurate path alone", r, n);
 }
 
-// |hi + lo - 10^x / 2^M| against the bound the rounding test relies on.
+// |hi + lo - 10^x / 2^M| against the bound the rounding tests rely on: below
+// 1.5 * 2^-68 for the fused variant's test on lo's place in its cell, below
+// 2^-67 - 2^-72 for the two-sided test with kFastBound = 2^-67. Both builds
+// are held to the smaller.
 TEST(PowerOfTenFastPath, ErrorStaysWithinItsBound) {
-  constexpr double kFastBound = 0x1p-67;  // power_of_ten.cpp
+  constexpr double kErrorLimit = 0x1.8p-68;
   std::mt19937_64 rng(12);
   mpfr_t exact, t;
   mpfr_init2(exact, 200);
@@ -211,8 +214,8 @@ TEST(PowerOfTenFastPath, ErrorStaysWithinItsBound) {
   mpfr_clear(exact);
   mpfr_clear(t);
   std::cout << "[ figures  ] largest fast-path error seen: 2^" << std::log2(worst)
-            << " (bound 2^-67)\n";
-  EXPECT_LT(worst, kFastBound);
+            << " (limit 1.5 * 2^-68 = 2^-67.4)\n";
+  EXPECT_LT(worst, kErrorLimit);
 }
 
 // |h + m + l - 10^x / 2^M| / 10^x against the accurate path's 2^-140.

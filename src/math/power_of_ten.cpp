@@ -580,15 +580,34 @@ inline bool in_fast_range(std::uint64_t ux) noexcept {
 }
 
 #if EWMIX_POWER_OF_TEN_FMA
-// In the fast range: the rounded result and the rounding test's two sides,
-// for one exponent or two in lanes. With S = 2^M exact and the result
-// normal, RN(S hi + S lo) = S RN(hi + lo), one fused operation from lo. RN(hi
-// + lo) lies between down and up (roundings are monotone), so when they agree
-// it is their common value, and the test only steers a branch, off the
-// value's dependency chain. The two sums are plain additions: they finish
-// sooner than fused operations would, and the branch that waits for them
-// holds up less of the work behind it. lo + kFastBound is rounded (by less
-// than 2^-72), which the margin between kFastBound and the error covers.
+// The fused variant's rounding test, in integer arithmetic on lo alone. hi
+// is a multiple of 2^-52 in [0.9986, 1.9973], and every rounding boundary
+// near hi + lo, a midpoint between the doubles of [0.5, 1) or of [1, 2), lies
+// a multiple of 2^-54 away from hi. So hi + lo rounds as 10^x / 2^M does when
+// lo is farther than the error E = 2^-68.6 from every multiple of 2^-54. The
+// sum lo + kCellShift is lo on the grid of 2^-68 (within 2^-69), and its low
+// 14 bits are that point's place among the 2^14 of its cell of 2^-54. Two
+// places or more from either end of the cell, lo is at least 1.5 * 2^-68 =
+// 2^-67.4 from every such multiple. One floating-point operation, where the
+// two-sided test below takes four and a comparison; it sends 3 inputs in
+// 2^14 to the accurate path (docs/power-of-ten.md).
+constexpr double kCellShift = 0x1.8p-16;  // lo + it, |lo| < 2^-18.8, has last place 2^-68
+
+inline bool clear_of_midpoints(double lo) noexcept {
+  const std::uint64_t places = bits_of(lo + kCellShift);
+  return ((places + 1u) & 0x3fffu) >= 3u;  // place not 2^14 - 1, 0 or 1
+}
+#endif
+
+#if EWMIX_POWER_OF_TEN_PAIR
+// Two exponents in lanes: the rounded results and the two sides of the
+// baseline's rounding test, which compares lanes in one operation. With S =
+// 2^M exact and the result normal, RN(S hi + S lo) = S RN(hi + lo), one fused
+// operation from lo. RN(hi + lo) lies between down and up (roundings are
+// monotone), so when they agree it is their common value, and the test only
+// steers a branch, off the value's dependency chain. lo + kFastBound is
+// rounded (by less than 2^-72), which the margin between kFastBound and the
+// error covers.
 template <class V>
 struct Rounding {
   V value, up, down;
@@ -620,10 +639,9 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   // Here 2^-1021.5 < 10^x < 2^1021.5: M is -1022..1022 and the result normal.
   const double scale_m = scale_of(f.n);
 #if EWMIX_POWER_OF_TEN_FMA
-  const Rounding<double> r = round_in_fast_range(f.hi, f.lo, scale_m);
-  // Equal, in one branch: neither side is ever a NaN here, and unlike ==
-  // this needs no second branch for the unordered case.
-  if (!std::islessgreater(r.up, r.down)) return r.value;
+  // RN(S hi + S lo) = S RN(hi + lo) for S = 2^M and a normal result.
+  const double value = fused(f.lo, scale_m, f.hi * scale_m);
+  if (clear_of_midpoints(f.lo)) return value;
 #else
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
   // between kFastBound and the error covers.
