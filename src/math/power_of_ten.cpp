@@ -9,9 +9,11 @@
 // table value is exact, plus small terms summed in double with the polynomial
 // for exp(u) - 1 - u. The result hi + lo is within kFastBound (absolute; the
 // scaled result lies in [0.9986, 1.9973]) of 10^x / 2^M. It is returned when
-// hi + lo - kFastBound and hi + lo + kFastBound round to the same binary64;
-// otherwise (about 1 input in 16000) the accurate path recomputes everything
-// in triple-double with a relative error below 2^-140 and rounds that.
+// hi + lo - kFastBound and hi + lo + kFastBound round to the same binary64
+// (the fused variant asks the same of lo's place on a fine grid, in integer
+// arithmetic); otherwise (about 1 input in 16000, 1 in 5500 for the fused
+// variant) the accurate path recomputes everything in triple-double with a
+// relative error below 2^-140 and rounds that.
 //
 // Exact and halfway cases: 10^x is irrational for every non-integer x, and
 // 10^n = 2^n 5^n is a binary64 for 0 <= n <= 22, exactly halfway between two
