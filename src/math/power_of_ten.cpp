@@ -646,7 +646,9 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   if (clear_of_midpoints(f.lo)) return value;
 #else
   // lo + kFastBound is rounded (by less than 2^-72), which the margin
-  // between kFastBound and the error covers.
+  // between kFastBound and the error covers. "Neither less nor greater" is
+  // "equal" for the values here (never a NaN), in one branch where == needs
+  // a second for the unordered case.
   const double up = f.hi + (f.lo + kFastBound);
   const double down = f.hi + (f.lo - kFastBound);
   if (!std::islessgreater(up, down)) return up * scale_m;
