@@ -610,16 +610,14 @@ inline bool clear_of_midpoints(double lo) noexcept {
 // steers a branch, off the value's dependency chain. lo + kFastBound is
 // rounded (by less than 2^-72), which the margin between kFastBound and the
 // error covers.
-template <class V>
-struct Rounding {
-  V value, up, down;
+struct LaneRounding {
+  Lanes value, up, down;
 };
 
-template <class V>
-inline Rounding<V> round_in_fast_range(V hi, V lo, V scale) noexcept {
-  const V scaled_hi = hi * scale;
-  const V up = hi + (lo + kFastBound);
-  const V down = hi + (lo - kFastBound);
+inline LaneRounding round_in_fast_range(Lanes hi, Lanes lo, Lanes scale) noexcept {
+  const Lanes scaled_hi = hi * scale;
+  const Lanes up = hi + (lo + kFastBound);
+  const Lanes down = hi + (lo - kFastBound);
   return {fused(lo, scale, scaled_hi), up, down};
 }
 #endif
@@ -694,7 +692,7 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
                                _mm_set_pd(kExp2Table.linear[jb], kExp2Table.linear[ja]),
                                _mm_set_pd(kExp2Table.lo[jb], kExp2Table.lo[ja])};
     });
-    const Rounding<Lanes> r = round_in_fast_range(f.hi, f.lo, lane_scales(n));
+    const LaneRounding r = round_in_fast_range(f.hi, f.lo, lane_scales(n));
     const int agree = _mm_movemask_pd(_mm_cmpeq_pd(r.up, r.down));
     if (agree == 3) return {r.value[0], r.value[1]};
     return {(agree & 1) != 0 ? r.value[0] : accurate(a),
