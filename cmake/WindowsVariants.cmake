@@ -43,7 +43,7 @@ function(ewmix_windows_variant)
 
   if(missing)
     string(REPLACE ";" ", " missing "${missing}")
-    set(why "the ${W_NAME} variant needs Debian's ${missing} (.ci/install-deps)")
+    set(why "the ${W_NAME} variant needs Debian's ${missing} (.ci/install-deps --full)")
     if(DEFINED ENV{CI})
       message(FATAL_ERROR "CI: ${why}")
     endif()
