@@ -33,10 +33,6 @@ constexpr std::uint64_t count([[maybe_unused]] std::uint64_t native,
 #endif
 }
 
-constexpr double kOverflowLimit = 0x1.34413509f79fep+8;
-constexpr double kUnderflowLimit = -0x1.439b746e36b52p+8;
-constexpr double kNormalLimit = -0x1.33a7146f72a42p+8;  // 10^x nearest 2^-1022
-
 void expect_clean(const char* name, const SweepResult& r, std::uint64_t count) {
   EXPECT_EQ(r.checked, count) << name;
   EXPECT_EQ(r.mismatches, 0u) << name;
