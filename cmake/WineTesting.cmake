@@ -91,9 +91,7 @@ function(ewmix_wine_test_properties)
 endfunction()
 
 # Under Wine the test list comes from the sources: discovery would have to
-# run the Windows program while building. A test whose only deviations are
-# the known ones of its platform shows as skipped (support/expected_to_differ.hpp).
-set(EWMIX_EXPECTED_TO_DIFFER_LINE "ewmix: cases expected to differ here")
+# run the Windows program while building.
 function(ewmix_gtest_tests target)
   if(EWMIX_UNDER_WINE)
     # Only the test sources are scanned (not objects a target links in), and
@@ -103,11 +101,8 @@ function(ewmix_gtest_tests target)
     list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
     gtest_add_tests(TARGET ${target} SOURCES ${sources} TEST_PREFIX "${target}." TEST_LIST tests)
     ewmix_wine_test_properties(${tests})
-    set_tests_properties(${tests} PROPERTIES
-      SKIP_REGULAR_EXPRESSION "${EWMIX_EXPECTED_TO_DIFFER_LINE}")
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES SKIP_REGULAR_EXPRESSION "${EWMIX_EXPECTED_TO_DIFFER_LINE}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
