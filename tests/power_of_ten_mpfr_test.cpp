@@ -80,7 +80,8 @@ TEST(PowerOfTenSweep, RealisticExponents) {
   const auto src = [](std::uint64_t, std::mt19937_64& rng) { return uniform(rng, -1.0, 2.0); };
   const SweepResult r = sweep(n, 3, src);
   expect_clean("uniform over [-1, 2]", r, n);
-  // The fast path's bound makes it fail for about 1 input in 10^4; far more
+  // The rounding test sends about 1 input in 17 000 (baseline) or 5 400
+  // (fused) on to the accurate path here (docs/power-of-ten.md); far more
   // would mean the bound or the fast path is broken (results still right).
   EXPECT_LT(r.accurate, n / 1000);
 }
@@ -162,7 +163,7 @@ TEST(PowerOfTenAccuratePath, RoundsTheSubnormalOfTheFlagCase) {
   EXPECT_EQ(raised, FE_UNDERFLOW | FE_INEXACT);
 }
 
-// The accurate path runs for about 1 input in 10^4 only: check it on its own
+// The accurate path runs for 1 input in 5 000 to 20 000 only: check it on its own
 // over a million exponents of every kind it can be handed.
 TEST(PowerOfTenAccuratePath, AloneAgreesWithMpfr) {
   constexpr std::uint64_t n = count(1000000, 10000);
