@@ -520,6 +520,12 @@ inline FastResult fast_approximation(double x) noexcept {
   return {hi, lo, n};
 }
 
+// The main range's test: "neither less nor greater" is "equal" for these
+// values (never a NaN).
+inline bool rounds_alike(const TwoSided<double>& t) noexcept {
+  return !std::islessgreater(t.up, t.down);
+}
+
 }  // namespace
 
 EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
@@ -534,8 +540,7 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   // Here 2^-1021.5 < 10^x < 2^1021.5: M is -1022..1022 and the result normal.
   const double scale_m = scale_of(f.n);
   const TwoSided<double> t = two_sided(f.hi, f.lo);
-  // "Neither less nor greater" is "equal" for these values (never a NaN).
-  if (!std::islessgreater(t.up, t.down)) return t.up * scale_m;
+  if (rounds_alike(t)) return t.up * scale_m;
   return accurate(x);
 }
 
@@ -732,6 +737,15 @@ int accurate_approximation(double x, double* h, double* m, double* l) noexcept {
   *m = y.m;
   *l = y.l;
   return static_cast<int>(binary_exponent(n));
+}
+
+bool fast_rounding_test(double hi, double lo) noexcept {
+#if EWMIX_POWER_OF_TEN_FMA
+  static_cast<void>(hi);
+  return clear_of_midpoints(lo);
+#else
+  return rounds_alike(two_sided(hi, lo));
+#endif
 }
 
 int fast_approximation(double x, double* hi, double* lo) noexcept {
