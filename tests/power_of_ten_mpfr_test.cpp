@@ -84,7 +84,8 @@ const SweepCase kSweeps[] = {
      [](std::uint64_t, std::mt19937_64& rng) {
        return uniform(rng, kUnderflowLimit - 1.0, kOverflowLimit + 1.0);
      }},
-    // The fast path's bound makes it fail for about 1 input in 10^4.
+    // The rounding test sends about 1 input in 17 000 (baseline) or 5 400
+    // (fused) on to the accurate path here (docs/power-of-ten.md).
     {"uniform over [-1, 2]", 3, count(2000000, 20000),
      [](std::uint64_t, std::mt19937_64& rng) { return uniform(rng, -1.0, 2.0); }, 1e-3},
     {"log-uniform magnitudes 2^-64..2^9", 4, count(2000000, 20000), random_magnitude},
@@ -169,7 +170,7 @@ TEST(PowerOfTenAccuratePath, RoundsTheSubnormalOfTheFlagCase) {
   EXPECT_EQ(raised, FE_UNDERFLOW | FE_INEXACT);
 }
 
-// The accurate path runs for about 1 input in 10^4 only: check it on its own
+// The accurate path runs for 1 input in 5 000 to 20 000 only: check it on its own
 // over a million exponents of every kind it can be handed.
 TEST(PowerOfTenAccuratePath, AloneAgreesWithMpfr) {
   constexpr std::uint64_t n = count(1000000, 10000);
