@@ -82,15 +82,27 @@ std::int64_t pick_count(FuzzedDataProvider& in) {
   return choice < 7 ? table[choice] : in.ConsumeIntegral<std::int64_t>();
 }
 
+// The last position that names a place: one whose element offset, 8 bytes
+// each, still fits in ptrdiff_t. Beyond it, as at 0 and below, a position
+// names none, and a routine that would use it writes nothing.
+constexpr std::int64_t last_position = PTRDIFF_MAX / static_cast<std::int64_t>(sizeof(double)) + 1;
+
+bool names_no_place(std::int64_t position) { return position <= 0 || position > last_position; }
+
 // Mostly a position inside a vector of `length` entries; otherwise 0, a
-// negative one, or any 64-bit value, which the contract allows only for a
-// position the routine never reads or writes through.
+// negative one, one past the last that names a place or far beyond it, or
+// any 64-bit value, which the contract allows only for a position that names
+// no place or that the routine never reads or writes through.
 std::int64_t pick_position(FuzzedDataProvider& in, std::int64_t length) {
-  switch (in.ConsumeIntegralInRange(0, 7)) {
+  switch (in.ConsumeIntegralInRange(0, 9)) {
     case 0: return 0;
     case 1: return -in.ConsumeIntegralInRange<std::int64_t>(1, 3);
     case 2: return std::numeric_limits<std::int64_t>::min();
     case 3: return in.ConsumeIntegral<std::int64_t>();
+    case 4: return last_position + in.ConsumeIntegralInRange<std::int64_t>(1, 3);
+    case 5:
+      return in.ConsumeIntegralInRange<std::int64_t>(last_position + 1,
+                                                     std::numeric_limits<std::int64_t>::max());
     default: return in.ConsumeIntegralInRange<std::int64_t>(1, length);
   }
 }
@@ -165,7 +177,7 @@ bool inside_vectors(const Call& c, const Effect& e) {
 std::optional<Effect> expected_effect(const Call& c) {
   Effect e;
   if (c.routine == Routine::molar_masses) {
-    if (c.iypos <= 0) return e;
+    if (names_no_place(c.iypos)) return e;
     e.first_write = c.iypos - 1;
     e.writes = static_cast<int>(clamp_count(c.ncy) > 0 ? clamp_count(c.ncy) : 0);
     if (!inside_vectors(c, e)) return std::nullopt;
@@ -180,7 +192,10 @@ std::optional<Effect> expected_effect(const Call& c) {
   const std::int64_t n = c.routine == Routine::viscosity ? component_count : clamp_count(c.nc);
   const bool reads_t =
       c.routine == Routine::viscosity || (c.routine == Routine::molar_enthalpy && n >= 1);
-  if (c.iypos <= 0 || (n >= 1 && x_pos <= 0) || (reads_t && c.ixpos[0] <= 0)) return e;
+  if (names_no_place(c.iypos) || (n >= 1 && names_no_place(x_pos)) ||
+      (reads_t && names_no_place(c.ixpos[0]))) {
+    return e;
+  }
   if (reads_t) e.reads.push_back(c.ixpos[0] - 1);
   for (std::int64_t i = 0; i < n; ++i) e.reads.push_back(x_pos - 1 + i);
   e.first_write = c.iypos - 1;

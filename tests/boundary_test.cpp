@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,142 @@ TEST(UntouchedPlaces, RoutinesReadOnlyTheirInputs) {
     const std::int64_t* nc = c.routine == Routine::viscosity ? forbidden_int : &nc_value;
     Routines{}.of(c.routine)(xval, nc, slot, forbidden_int, positions, iypos, forbidden);
     EXPECT_TRUE(same_bits(c.expected, *slot));
+  }
+}
+
+// Every argument a routine does not read may be NULL: the header names them
+// per routine. The arguments it does read end where a guard page begins, so
+// a read past them ends the test program as a null one would.
+TEST(UnreadArguments, MayBeNull) {
+  GuardedPages xpage, ypage, counts, ixpage, iypage;
+  double* const xval = xpage.before_guard<double>(3);  // T, x(1), x(2)
+  xval[0] = 298.15;
+  xval[1] = 0.3;
+  xval[2] = 0.7;
+  double* const yval = ypage.before_guard<double>(2);
+  std::int64_t* const count = counts.before_guard<std::int64_t>(1);
+  std::int64_t* const iypos = iypage.before_guard<std::int64_t>(1);
+  *iypos = 1;
+
+  struct Case {
+    const char* what;
+    RoutineFn routine;
+    std::int64_t count;
+    bool xval, nc, ncy, ixpos;  // passed, or NULL
+    int ixpos_entries;
+    double expected;
+  };
+  const Case cases[] = {
+      {"molar masses: xval, nc, ixpos", SU55IF_PULMOLWTS, 2, false, false, true, false, 0,
+       golden_molar_masses[0]},
+      {"mean molar mass: ncy", SU55IF_PULAVMOLW, 2, true, true, false, true, 1,
+       call(Routine::mean_molar_mass, 0.0, 0.3, 0.7)},
+      {"mean molar mass, nc 0: ncy, xval, ixpos", SU55IF_PULAVMOLW, 0, false, true, false, false,
+       0, 0.0},
+      {"density: ncy", SU55IF_PULDMASS, 2, true, true, false, true, 3,
+       call(Routine::mass_density, 0.0, 0.3, 0.7)},
+      {"density, nc 0: ncy, xval, ixpos", SU55IF_PULDMASS, 0, false, true, false, false, 0, 0.0},
+      {"enthalpy: ncy", SU55IF_PULENTH, 2, true, true, false, true, 3,
+       call(Routine::molar_enthalpy, 298.15, 0.3, 0.7)},
+      {"enthalpy, nc -1: ncy, xval, ixpos", SU55IF_PULENTH, -1, false, true, false, false, 0, 0.0},
+      {"viscosity: nc, ncy", SU55IF_PULVISC, 2, true, false, false, true, 3,
+       call(Routine::viscosity, 298.15, 0.3, 0.7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yval[0] = sentinel(0);
+    *count = c.count;
+    // The mean molar mass's one position is its composition's; the others'
+    // three are T, the second input (never read: position 0) and x.
+    std::int64_t* const ixpos = ixpage.before_guard<std::int64_t>(3);
+    ixpos[0] = 1;
+    ixpos[1] = 0;
+    ixpos[2] = 2;
+    const std::int64_t* positions = ixpos + (3 - c.ixpos_entries);
+    c.routine(c.xval ? xval : nullptr, c.nc ? count : nullptr, yval, c.ncy ? count : nullptr,
+              c.ixpos ? positions : nullptr, iypos, nullptr);
+    EXPECT_TRUE(same_bits(c.expected, yval[0]));
+  }
+}
+
+// Positions that name no place: 0 and below lie before the vector; a
+// position whose element offset, 8 bytes each, does not fit in ptrdiff_t
+// would put the place outside the address space (2^60 + 1 and above on 64-bit
+// targets, 2^28 + 1 on 32-bit ones, where 2^32 + 1 would wrap round to the
+// first element if narrowed). Where the routine would read or write through
+// one, the call writes nothing; a position the routine never uses is
+// harmless, whatever it holds.
+constexpr std::int64_t last_position = PTRDIFF_MAX / static_cast<std::int64_t>(sizeof(double)) + 1;
+
+std::vector<std::int64_t> positions_naming_no_place() {
+  std::vector<std::int64_t> v = {0,
+                                 -1,
+                                 -7,
+                                 std::numeric_limits<std::int64_t>::min(),
+                                 last_position + 1,
+                                 (std::int64_t{1} << 61) + 1,
+                                 (std::int64_t{1} << 62) + 1,
+                                 std::numeric_limits<std::int64_t>::max()};
+  if (sizeof(void*) < 8) {
+    v.push_back((std::int64_t{1} << 32) + 1);
+    v.push_back((std::int64_t{1} << 31) + 1);
+  }
+  return v;
+}
+
+TEST(Positions, NamingNoPlace) {
+  enum Which : unsigned { result = 1, temperature = 2, second = 4, composition = 8 };
+  struct Case {
+    const char* what;
+    Routine routine;
+    std::int64_t nc;
+    unsigned bad;  // the positions that name no place
+    bool writes;
+  };
+  const Case cases[] = {
+      {"mean molar mass, result", Routine::mean_molar_mass, 2, result, false},
+      {"mean molar mass, composition", Routine::mean_molar_mass, 2, composition, false},
+      {"mean molar mass, composition, nc 0", Routine::mean_molar_mass, 0, composition, true},
+      {"density, result", Routine::mass_density, 2, result, false},
+      {"density, composition", Routine::mass_density, 2, composition, false},
+      {"density, T and second input", Routine::mass_density, 2, temperature | second, true},
+      {"enthalpy, result", Routine::molar_enthalpy, 2, result, false},
+      {"enthalpy, T", Routine::molar_enthalpy, 2, temperature, false},
+      {"enthalpy, composition", Routine::molar_enthalpy, 2, composition, false},
+      {"enthalpy, T and composition, nc 0", Routine::molar_enthalpy, 0, temperature | composition,
+       true},
+      {"enthalpy, second input", Routine::molar_enthalpy, 2, second, true},
+      {"viscosity, result", Routine::viscosity, 2, result, false},
+      {"viscosity, T", Routine::viscosity, 2, temperature, false},
+      {"viscosity, composition", Routine::viscosity, 2, composition, false},
+      {"viscosity, second input", Routine::viscosity, 2, second, true},
+  };
+  for (const std::int64_t bad : positions_naming_no_place()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << " at " << bad);
+      // XVAL holds a valid call's inputs at positions 1 (T), 2, 3 and 4 (x).
+      double storage[6] = {sentinel(9), 298.15, 0.0, 0.3, 0.7, sentinel(8)};
+      double* const xval = storage + 1;  // position 0 is the sentinel before it
+      double yval[2] = {sentinel(1), sentinel(2)};
+      double* const y = yval + 1;
+      const std::int64_t x_pos = (c.bad & composition) != 0 ? bad : 3;
+      std::int64_t ixpos[3] = {(c.bad & temperature) != 0 ? bad : 1,
+                               (c.bad & second) != 0 ? bad : 2, x_pos};
+      if (c.routine == Routine::mean_molar_mass) ixpos[0] = x_pos;
+      const std::int64_t iypos = (c.bad & result) != 0 ? bad : 1;
+      Routines{}.of(c.routine)(xval, &c.nc, y, &c.nc, ixpos, &iypos, nullptr);
+      EXPECT_EQ(bits_of(sentinel(1)), bits_of(yval[0])) << "wrote before the result vector";
+      if (c.writes) {
+        EXPECT_TRUE(same_bits(call(c.routine, 298.15, 0.3, 0.7, c.nc), y[0]));
+      } else {
+        EXPECT_EQ(bits_of(sentinel(2)), bits_of(y[0])) << "wrote a result";
+      }
+    }
+    // The molar masses with their result position naming no place.
+    double masses[3] = {sentinel(3), sentinel(4), sentinel(5)};
+    const std::int64_t ncy = 2;
+    SU55IF_PULMOLWTS(nullptr, nullptr, masses + 1, &ncy, nullptr, &bad, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bits_of(sentinel(3 + i)), bits_of(masses[i])) << bad;
   }
 }
 
