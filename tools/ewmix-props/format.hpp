@@ -16,10 +16,11 @@ constexpr std::size_t max_digits_text = 28;
 
 // The shortest decimal that reads back as the same binary64 value, so a
 // printed result can be compared with a golden one or pasted back in.
-// Writes into [first, first + max_value_text) and returns the end.
-inline char* format_shortest(char* first, double value) {
-  return std::to_chars(first, first + max_digits_text, value).ptr;
-}
+// Writes into [first, first + max_value_text) and returns the end. The text
+// is std::to_chars' (fixed or scientific, whichever is shorter, fixed on a
+// tie); its digits come from fmt's Dragonbox, which finds the same shortest
+// digits about twice as fast.
+char* format_shortest(char* first, double value);
 
 // The same digits as a JSON value. A value without a point or an exponent
 // ("300", "-0") gets ".0", so that a JSON reader takes it as a floating-point

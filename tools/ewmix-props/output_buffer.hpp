@@ -38,7 +38,8 @@ class OutputBuffer {
   void put(const std::string& text) { put(text.data(), text.size()); }
   void put(const char* text) { put(text, std::strlen(text)); }
   void pad(std::size_t n) {
-    for (; n != 0; --n) put(' ');
+    std::memset(reserve(n), ' ', n);
+    used_ += n;
   }
 
   // Writes what is buffered and flushes the stream. Output that could not
