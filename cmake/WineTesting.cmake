@@ -94,6 +94,9 @@ endfunction()
 # run the Windows program while building. A test whose only deviations are
 # the known ones of its platform shows as skipped (support/expected_to_differ.hpp).
 set(EWMIX_EXPECTED_TO_DIFFER_LINE "ewmix: cases expected to differ here")
+# A test the target cannot run at all (support/target_skips.hpp) shows as
+# skipped too.
+set(EWMIX_TEST_SKIPS "${EWMIX_EXPECTED_TO_DIFFER_LINE}|ewmix: skipped on this target: ")
 function(ewmix_gtest_tests target)
   if(EWMIX_UNDER_WINE)
     # Only the test sources are scanned (not objects a target links in), and
@@ -104,10 +107,10 @@ function(ewmix_gtest_tests target)
     gtest_add_tests(TARGET ${target} SOURCES ${sources} TEST_PREFIX "${target}." TEST_LIST tests)
     ewmix_wine_test_properties(${tests})
     set_tests_properties(${tests} PROPERTIES
-      SKIP_REGULAR_EXPRESSION "${EWMIX_EXPECTED_TO_DIFFER_LINE}")
+      SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES SKIP_REGULAR_EXPRESSION "${EWMIX_EXPECTED_TO_DIFFER_LINE}")
+      PROPERTIES SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
   endif()
 endfunction()
 
