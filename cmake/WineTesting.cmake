@@ -91,7 +91,9 @@ function(ewmix_wine_test_properties)
 endfunction()
 
 # Under Wine the test list comes from the sources: discovery would have to
-# run the Windows program while building.
+# run the Windows program while building. A test the target cannot run at
+# all (support/target_skips.hpp) shows as skipped.
+set(EWMIX_TEST_SKIPS "ewmix: skipped on this target: ")
 function(ewmix_gtest_tests target)
   if(EWMIX_UNDER_WINE)
     # Only the test sources are scanned (not objects a target links in), and
@@ -101,8 +103,11 @@ function(ewmix_gtest_tests target)
     list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
     gtest_add_tests(TARGET ${target} SOURCES ${sources} TEST_PREFIX "${target}." TEST_LIST tests)
     ewmix_wine_test_properties(${tests})
+    set_tests_properties(${tests} PROPERTIES
+      SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
   endif()
 endfunction()
 

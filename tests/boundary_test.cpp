@@ -12,6 +12,7 @@
 #include "golden_cases.hpp"
 #include "support/guarded_pages.hpp"
 #include "support/property_calls.hpp"
+#include "support/target_skips.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -122,6 +123,7 @@ TEST(Aliasing, ResultOnAnInputGivesTheSameValue) {
 // Places that must not be read lie on a page that faults when touched: a
 // forbidden read ends the test program.
 TEST(UntouchedPlaces, MolarMassesReadOnlyNcyAndTheResultPosition) {
+  if (!has_guard_pages) EWMIX_SKIP_ON_THIS_TARGET() << "no page protection to catch a read";
   GuardedPages values, integers, positions;
   double* const forbidden = values.guard<double>();
   std::int64_t* const forbidden_int = integers.guard<std::int64_t>();
@@ -138,6 +140,7 @@ TEST(UntouchedPlaces, MolarMassesReadOnlyNcyAndTheResultPosition) {
 // For each routine: the inputs it reads end where the guard page begins, and
 // every input it must not read lies on the guard page.
 TEST(UntouchedPlaces, RoutinesReadOnlyTheirInputs) {
+  if (!has_guard_pages) EWMIX_SKIP_ON_THIS_TARGET() << "no page protection to catch a read";
   GuardedPages xpage, ixpage, iypage, ypage;
   std::int64_t* const forbidden_int = ixpage.guard<std::int64_t>();
   double* const forbidden = xpage.guard<double>();
