@@ -25,8 +25,8 @@
 // from tools/power_of_ten/gen_tables.py.
 //
 // Arithmetic: binary64 with each operation rounded on its own. Where the
-// target has a hardware fused multiply-add (the compiler then defines
-// __FP_FAST_FMA: x86-64-v3, aarch64, ppc64le, s390x, riscv64), the code calls
+// target has a hardware fused multiply-add (math/hardware_fma.hpp: x86-64-v3,
+// aarch64, ppc64le, s390x, riscv64, with GCC and Clang alike), the code calls
 // it explicitly: the exact product is then p = a*b, e = fma(a, b, -p), and the
 // reduction and the polynomial fuse their products with the next addition, each
 // with one rounding where there were two (docs/power-of-ten.md re-derives the
@@ -69,11 +69,7 @@
 #pragma fp_contract(off)
 #endif
 
-#if defined(__FP_FAST_FMA)
-#define EWMIX_POWER_OF_TEN_FMA 1
-#else
-#define EWMIX_POWER_OF_TEN_FMA 0
-#endif
+#define EWMIX_POWER_OF_TEN_FMA EWMIX_HARDWARE_FMA
 
 // Two exponents at once in the two lanes of an SSE register, where x86-64 has
 // the fused multiply-add (x86-64-v3; power_of_ten.hpp decides): GCC and Clang
