@@ -96,8 +96,8 @@ inline V splat(double c) noexcept {
 #endif
 
 #if EWMIX_POWER_OF_TEN_PAIR
-typedef double Lanes __attribute__((vector_size(16)));            // two doubles, as __m128d
-typedef std::uint64_t LaneBits __attribute__((vector_size(16)));  // their bits
+using Lanes = double __attribute__((vector_size(16)));            // two doubles, as __m128d
+using LaneBits = std::uint64_t __attribute__((vector_size(16)));  // their bits
 inline Lanes fused(Lanes a, Lanes b, Lanes c) noexcept { return _mm_fmadd_pd(a, b, c); }
 template <>
 inline Lanes splat<Lanes>(double c) noexcept {
