@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "support/binary64.hpp"
+#include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 
 namespace ewmix::testing::digest {
@@ -169,9 +170,9 @@ inline Outcome evaluate(const Routines& lib, const Input& in) {
     o.words[1 + k][0] = canonical(call(lib.of(r), r, in.t, in.x1, in.x2, in.nc, in.second));
     o.length[1 + k] = 1;
   }
-  errno = 0;
+  library_errno() = 0;
   const double mu = call(lib.visc, Routine::viscosity, in.t, in.x1, in.x2, in.nc, in.second);
-  const bool range_error = errno == ERANGE;
+  const bool range_error = library_errno() == ERANGE;
   o.words[4][0] = canonical(mu);
   o.words[5][0] = range_error ? 1u : 0u;
   o.length[4] = o.length[5] = 1;
