@@ -11,9 +11,8 @@
 
 function(ewmix_library_objects name)
   cmake_parse_arguments(L "" "" "COMPILE_OPTIONS" ${ARGN})
-  add_library(${name} OBJECT
-    ${PROJECT_SOURCE_DIR}/src/boundary/exported_routines.cpp
-    ${PROJECT_SOURCE_DIR}/src/math/power_of_ten.cpp)
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/src/boundary/exported_routines.cpp)
+  ewmix_power_of_ten(${name} INTO)
   if(WIN32)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/boundary/dll_entry.cpp)
     target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
@@ -30,6 +29,10 @@ function(ewmix_library_objects name)
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  if(EMSCRIPTEN)
+    # One module, linked whole: no position-independent code to pay for.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  endif()
   if(MSVC)
     target_compile_options(${name} PRIVATE /EHs-c- /GR-)
   else()
@@ -43,6 +46,15 @@ function(ewmix_library_objects name)
 endfunction()
 
 function(ewmix_shared_library name objects)
+  # WebAssembly has no shared libraries: the test programs link these
+  # objects as an archive, and the module hosts load, ewmix.wasm, is linked
+  # from the same objects on its own (cmake/WasmModule.cmake).
+  if(EMSCRIPTEN)
+    add_library(${name} STATIC $<TARGET_OBJECTS:${objects}>)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ewmix LINKER_LANGUAGE C)
+    return()
+  endif()
   add_library(${name} SHARED $<TARGET_OBJECTS:${objects}>)
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>

@@ -3,7 +3,9 @@
 #   cmake --build <build> --target package   Linux: the Debian packages libewmix1,
 #                                            libewmix-dev and ewmix-tools;
 #                                            Windows (MinGW): ewmix-<version>-win64.zip
-#                                            (win32 for a 32-bit target)
+#                                            (win32 for a 32-bit target);
+#                                            WebAssembly: the npm package
+#                                            ewmix-<version>.tgz
 #   cmake --build <build> --target wheel     Linux: the Python wheel
 #
 # Everything is written into <build>/packages/. docs/packaging.md describes
@@ -21,6 +23,8 @@ endif()
 
 if(WIN32)
   include(${ewmix_package_files}/windows-zip.cmake)
+elseif(EMSCRIPTEN)
+  include(${ewmix_package_files}/npm.cmake)
 elseif(EWMIX_DEBIAN_PACKAGES)
   include(${ewmix_package_files}/debian.cmake)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)

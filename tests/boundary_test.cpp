@@ -13,6 +13,7 @@
 #include "support/guarded_pages.hpp"
 #include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
+#include "support/target_skips.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -21,12 +22,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // A signalling-NaN pattern no routine can compute, different in every slot,
 // so any write or any change shows in the bits.
-double sentinel(int i) {
-  const std::uint64_t b = 0x7ff4deadbeef0000u + static_cast<std::uint64_t>(i);
-  double v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
+double sentinel(int i) { return from_bits(0x7ff4deadbeef0000u + static_cast<std::uint64_t>(i)); }
 
 constexpr int buffer_size = 12;
 
@@ -50,20 +46,10 @@ struct Vectors {
   }
 };
 
-struct RoutineCase {
-  const char* name;
-  Routine routine;
-};
-constexpr RoutineCase property_routines[] = {
-    {"mean_molar_mass", Routine::mean_molar_mass},
-    {"mass_density", Routine::mass_density},
-    {"molar_enthalpy", Routine::molar_enthalpy},
-    {"viscosity", Routine::viscosity},
-};
-
 TEST(Positions, WriteOnlyTheResultSlotAndLeaveTheInputsAlone) {
   const Layout layouts[] = {{1, 2, 3, 1}, {9, 2, 5, 12}, {7, 11, 3, 6}, {12, 1, 4, 2}};
-  for (const RoutineCase& rc : property_routines) {
+  for (const RoutineEntry& rc : routine_table) {
+    if (!rc.one_value) continue;
     for (const Layout& l : layouts) {
       SCOPED_TRACE(rc.name);
       SCOPED_TRACE(::testing::Message()
@@ -80,7 +66,7 @@ TEST(Positions, WriteOnlyTheResultSlotAndLeaveTheInputsAlone) {
         if (i == l.y_pos - 1) {
           EXPECT_TRUE(same_bits(call(rc.routine, 298.15, 0.3, 0.7), v.yval[i]));
         } else {
-          EXPECT_EQ(bits(before.yval[i]), bits(v.yval[i])) << "element " << i + 1;
+          EXPECT_EQ(bits_of(before.yval[i]), bits_of(v.yval[i])) << "element " << i + 1;
         }
       }
     }
@@ -93,8 +79,8 @@ TEST(Positions, HostExampleWritesTheSecondElementOnly) {
   const std::int64_t nc = 2, ixpos = 4, iypos = 2;
   SU55IF_PULAVMOLW(xval, &nc, yval, nullptr, &ixpos, &iypos, nullptr);
   EXPECT_TRUE(same_bits(0x1.0056040000000p+5, yval[1]));  // 32.04199981689453
-  EXPECT_EQ(bits(sentinel(1)), bits(yval[0]));
-  EXPECT_EQ(bits(sentinel(3)), bits(yval[2]));
+  EXPECT_EQ(bits_of(sentinel(1)), bits_of(yval[0]));
+  EXPECT_EQ(bits_of(sentinel(3)), bits_of(yval[2]));
 }
 
 TEST(Positions, MolarMassVectorFillsNcyEntriesFromItsPosition) {
@@ -110,7 +96,7 @@ TEST(Positions, MolarMassVectorFillsNcyEntriesFromItsPosition) {
       if (entry >= 0 && entry < written) {
         EXPECT_TRUE(same_bits(golden_molar_masses[entry], yval[i]));
       } else {
-        EXPECT_EQ(bits(sentinel(i)), bits(yval[i])) << "element " << i + 1;
+        EXPECT_EQ(bits_of(sentinel(i)), bits_of(yval[i])) << "element " << i + 1;
       }
     }
   }
@@ -119,7 +105,8 @@ TEST(Positions, MolarMassVectorFillsNcyEntriesFromItsPosition) {
 // A routine reads all of its inputs before writing, so its result may land
 // on one of them, or yval may be xval itself.
 TEST(Aliasing, ResultOnAnInputGivesTheSameValue) {
-  for (const RoutineCase& rc : property_routines) {
+  for (const RoutineEntry& rc : routine_table) {
+    if (!rc.one_value) continue;
     SCOPED_TRACE(rc.name);
     const double expected = call(rc.routine, 298.15, 0.3, 0.7);
     const std::int64_t nc = 2;
@@ -137,6 +124,7 @@ TEST(Aliasing, ResultOnAnInputGivesTheSameValue) {
 // Places that must not be read lie on a page that faults when touched: a
 // forbidden read ends the test program.
 TEST(UntouchedPlaces, MolarMassesReadOnlyNcyAndTheResultPosition) {
+  if (!has_guard_pages) EWMIX_SKIP_ON_THIS_TARGET() << "no page protection to catch a read";
   GuardedPages values, integers, positions;
   double* const forbidden = values.guard<double>();
   std::int64_t* const forbidden_int = integers.guard<std::int64_t>();
@@ -153,6 +141,7 @@ TEST(UntouchedPlaces, MolarMassesReadOnlyNcyAndTheResultPosition) {
 // For each routine: the inputs it reads end where the guard page begins, and
 // every input it must not read lies on the guard page.
 TEST(UntouchedPlaces, RoutinesReadOnlyTheirInputs) {
+  if (!has_guard_pages) EWMIX_SKIP_ON_THIS_TARGET() << "no page protection to catch a read";
   GuardedPages xpage, ixpage, iypage, ypage;
   std::int64_t* const forbidden_int = ixpage.guard<std::int64_t>();
   double* const forbidden = xpage.guard<double>();
@@ -343,18 +332,120 @@ TEST(Positions, NamingNoPlace) {
       if (c.routine == Routine::mean_molar_mass) ixpos[0] = x_pos;
       const std::int64_t iypos = (c.bad & result) != 0 ? bad : 1;
       Routines{}.of(c.routine)(xval, &c.nc, y, &c.nc, ixpos, &iypos, nullptr);
-      EXPECT_EQ(bits(sentinel(1)), bits(yval[0])) << "wrote before the result vector";
+      EXPECT_EQ(bits_of(sentinel(1)), bits_of(yval[0])) << "wrote before the result vector";
       if (c.writes) {
         EXPECT_TRUE(same_bits(call(c.routine, 298.15, 0.3, 0.7, c.nc), y[0]));
       } else {
-        EXPECT_EQ(bits(sentinel(2)), bits(y[0])) << "wrote a result";
+        EXPECT_EQ(bits_of(sentinel(2)), bits_of(y[0])) << "wrote a result";
       }
     }
     // The molar masses with their result position naming no place.
     double masses[3] = {sentinel(3), sentinel(4), sentinel(5)};
     const std::int64_t ncy = 2;
     SU55IF_PULMOLWTS(nullptr, nullptr, masses + 1, &ncy, nullptr, &bad, nullptr);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(bits(sentinel(3 + i)), bits(masses[i])) << bad;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bits_of(sentinel(3 + i)), bits_of(masses[i])) << bad;
+  }
+}
+
+// A position of 0 or below lies before its vector, and one the call does
+// not use may hold any value, even the extremes of int64: the second input's,
+// the density's temperature, the composition's for a count of 0 or below,
+// and every other position of a call that writes nothing. Where the routine
+// would read or write through a position of 0 or below, the call writes
+// nothing; any other call gives what it gives with every position in place.
+// Adding an unused extreme position to a pointer would be undefined
+// behaviour (UBSan's pointer-overflow check reports it in the instrumented
+// build), so the routines must never form those places.
+TEST(Positions, ZeroNegativeOrUnused) {
+  constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    Routine routine;
+    std::int64_t nc;
+    std::int64_t ixpos[3];
+    std::int64_t iypos;
+    bool writes;
+  };
+  const Case cases[] = {
+      // Unused positions.
+      {"density: T and second", Routine::mass_density, 2, {huge, lowest, 3}, 1, true},
+      {"enthalpy: second", Routine::molar_enthalpy, 2, {1, huge, 3}, 1, true},
+      {"viscosity: second", Routine::viscosity, 2, {1, huge, 3}, 1, true},
+      {"mean molar mass, nc 0: composition", Routine::mean_molar_mass, 0, {huge, 0, 0}, 1, true},
+      {"density, nc 0: every input", Routine::mass_density, 0, {huge, huge, huge}, 1, true},
+      {"enthalpy, nc -1: every input", Routine::molar_enthalpy, -1, {huge, huge, lowest}, 1, true},
+      // A result position of 0 or below: nothing is written, nothing is used.
+      {"mean molar mass, result at 0", Routine::mean_molar_mass, 2, {3, 0, 0}, 0, false},
+      {"mean molar mass, result at 0, composition unused",
+       Routine::mean_molar_mass,
+       2,
+       {huge, 0, 0},
+       0,
+       false},
+      {"density, result at -7", Routine::mass_density, 2, {1, 2, 3}, -7, false},
+      {"enthalpy, result at -1", Routine::molar_enthalpy, 2, {huge, huge, huge}, -1, false},
+      {"viscosity, result at INT64_MIN", Routine::viscosity, 2, {huge, huge, huge}, lowest, false},
+      // A read position of 0 or below: nothing is written, and the result
+      // position is not used either.
+      {"mean molar mass, composition at 0", Routine::mean_molar_mass, 2, {0, 0, 0}, 1, false},
+      {"density, composition at 0", Routine::mass_density, 2, {1, 2, 0}, 1, false},
+      {"density, composition at 0, result unused",
+       Routine::mass_density,
+       2,
+       {0, 0, 0},
+       huge,
+       false},
+      {"enthalpy, T at 0", Routine::molar_enthalpy, 2, {0, 2, 3}, 1, false},
+      {"enthalpy, T at 0, result unused", Routine::molar_enthalpy, 2, {0, 0, huge}, huge, false},
+      {"viscosity, T at 0", Routine::viscosity, 2, {0, 2, 3}, 1, false},
+      {"viscosity, composition at -2", Routine::viscosity, 2, {1, 2, -2}, 1, false},
+      {"viscosity, composition at -1, result unused",
+       Routine::viscosity,
+       2,
+       {1, 0, -1},
+       huge,
+       false},
+      // A position of 0 or below that the call does not use is harmless.
+      {"mean molar mass, composition at -1, nc 0",
+       Routine::mean_molar_mass,
+       0,
+       {-1, 0, 0},
+       1,
+       true},
+      {"density, T and second input at 0", Routine::mass_density, 2, {0, -3, 3}, 1, true},
+      {"enthalpy, T at 0, nc 0", Routine::molar_enthalpy, 0, {0, 2, 0}, 1, true},
+      {"enthalpy, second input at 0", Routine::molar_enthalpy, 2, {1, 0, 3}, 1, true},
+      {"viscosity, second input at 0", Routine::viscosity, 2, {1, 0, 3}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // XVAL holds the standard layout's inputs (298.15, 0, 0.3, 0.7), with a
+    // sentinel at position 0 before it; the slot starts as a sentinel.
+    double storage[6] = {sentinel(9), 298.15, 0.0, 0.3, 0.7, sentinel(8)};
+    double* const xval = storage + 1;
+    double yval[2] = {sentinel(1), sentinel(2)};
+    double* const y = yval + 1;
+    const std::int64_t ncy = 2;
+    Routines{}.of(c.routine)(xval, &c.nc, y, &ncy, c.ixpos, &c.iypos, nullptr);
+    EXPECT_EQ(bits_of(sentinel(1)), bits_of(yval[0])) << "wrote before the result vector";
+    if (c.writes) {
+      EXPECT_TRUE(same_bits(call(c.routine, 298.15, 0.3, 0.7, c.nc), y[0]));
+    } else {
+      EXPECT_EQ(bits_of(sentinel(2)), bits_of(y[0])) << "wrote a result";
+    }
+  }
+}
+
+// With nothing to write, the molar masses do not use their result position.
+TEST(Positions, MolarMassesWithNothingToWrite) {
+  const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+  for (const std::int64_t ncy :
+       {std::int64_t{0}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::min()}) {
+    double yval[2] = {-1.0, -2.0};
+    SU55IF_PULMOLWTS(nullptr, nullptr, yval, &ncy, nullptr, &huge, nullptr);
+    EXPECT_TRUE(same_bits(-1.0, yval[0]));
+    EXPECT_TRUE(same_bits(-2.0, yval[1]));
   }
 }
 

@@ -109,7 +109,7 @@ TEST_P(CallerEnvironmentTest, ClearsNoFlag) {
   std::feraiseexcept(ieee_flags);
   double y[2];
   const std::int64_t ncy = 2, iypos = 1;
-  lib.molwts(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
+  lib.of(Routine::molar_masses)(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
   EXPECT_EQ(ieee_flags, std::fetestexcept(ieee_flags));
 }
 

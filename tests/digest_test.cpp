@@ -43,7 +43,7 @@ void expect_committed_digests(const Routines& routines, const char* environment)
   for (int part = 0; part < part_count; ++part) {
     for (int s = 0; s < stream_count; ++s) {
       EXPECT_EQ(hex64(digest_streams[part][s]), hex64(got.streams[part][s]))
-          << part_names[part] << " inputs, " << stream_names[s];
+          << part_names[part] << " inputs, " << stream_name(s);
     }
   }
   EXPECT_EQ(hex64(digest_total), hex64(got.total)) << "the total digest";

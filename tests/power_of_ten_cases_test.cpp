@@ -14,6 +14,7 @@
 
 #include "math/power_of_ten.hpp"
 #include "power_of_ten_cases.hpp"
+#include "support/target_skips.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -40,11 +41,12 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, PowerOfTen, ::testing::ValuesIn(kThresholdC
 INSTANTIATE_TEST_SUITE_P(NonFinite, PowerOfTen, ::testing::ValuesIn(kNonFiniteCases));
 
 TEST(PowerOfTenExact, IntegerPowersUpTo22AreExactAndRaiseNoInexact) {
+  if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";
   double expected = 1.0;
   for (int n = 0; n <= 22; ++n) {
     std::feclearexcept(FE_ALL_EXCEPT);
     const double got = power_of_ten(static_cast<double>(n));
-    const bool inexact = std::fetestexcept(FE_INEXACT) != 0;
+    const bool inexact = std::fetestexcept(fe_inexact) != 0;
     EXPECT_EQ(bits_of(expected), bits_of(got)) << "10^" << n;
     EXPECT_FALSE(inexact) << "10^" << n;
     expected *= 10.0;  // exact while 5^n < 2^53
@@ -55,14 +57,15 @@ TEST(PowerOfTenExact, IntegerPowersUpTo22AreExactAndRaiseNoInexact) {
 struct FlagCase {
   const char* what;
   double x;
-  int raised;  // among FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT
+  int raised;  // among fe_overflow | fe_underflow | fe_inexact
 };
 
 class PowerOfTenFlags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(PowerOfTenFlags, RaiseWhatTheArithmeticWould) {
+  if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";
   const FlagCase& c = GetParam();
-  constexpr int watched = FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+  constexpr int watched = fe_overflow | fe_underflow | fe_inexact;
   std::feclearexcept(FE_ALL_EXCEPT);
   const double got = power_of_ten(c.x);
   const int raised = std::fetestexcept(watched);
@@ -72,16 +75,16 @@ TEST_P(PowerOfTenFlags, RaiseWhatTheArithmeticWould) {
 const FlagCase kFlagCases[] = {
     {"zero", 0.0, 0},
     {"10^22", 22.0, 0},
-    {"10^23, a tie", 23.0, FE_INEXACT},
-    {"normal inexact result", 0.5, FE_INEXACT},
-    {"exponent below 2^-56", 0x1p-60, FE_INEXACT},
-    {"largest finite result", 0x1.34413509f79fep+8, FE_INEXACT},
-    {"overflow", 0x1.34413509f79ffp+8, FE_OVERFLOW | FE_INEXACT},
-    {"subnormal result", -310.0, FE_UNDERFLOW | FE_INEXACT},
+    {"10^23, a tie", 23.0, fe_inexact},
+    {"normal inexact result", 0.5, fe_inexact},
+    {"exponent below 2^-56", 0x1p-60, fe_inexact},
+    {"largest finite result", 0x1.34413509f79fep+8, fe_inexact},
+    {"overflow", 0x1.34413509f79ffp+8, fe_overflow | fe_inexact},
+    {"subnormal result", -310.0, fe_underflow | fe_inexact},
     {"subnormal result of the accurate path", kAccurateSubnormalExponent,
-     FE_UNDERFLOW | FE_INEXACT},
-    {"least subnormal result", -0x1.439b746e36b52p+8, FE_UNDERFLOW | FE_INEXACT},
-    {"rounds to zero", -0x1.439b746e36b53p+8, FE_UNDERFLOW | FE_INEXACT},
+     fe_underflow | fe_inexact},
+    {"least subnormal result", -0x1.439b746e36b52p+8, fe_underflow | fe_inexact},
+    {"rounds to zero", -0x1.439b746e36b53p+8, fe_underflow | fe_inexact},
     {"+inf", std::numeric_limits<double>::infinity(), 0},
     {"-inf", -std::numeric_limits<double>::infinity(), 0},
     {"quiet NaN", std::numeric_limits<double>::quiet_NaN(), 0},
@@ -145,9 +148,10 @@ TEST(PowerOfTenPair, MatchesTwoCallsOnRandomPairs) {
 // Two exact powers raise no inexact flag: the pair must not run the fast
 // path, which would, on an integer lane.
 TEST(PowerOfTenPair, ExactPowersRaiseNoInexact) {
+  if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";
   std::feclearexcept(FE_ALL_EXCEPT);
   const PowerPair got = power_of_ten_pair(1.0, 2.0);
-  EXPECT_EQ(std::fetestexcept(FE_INEXACT), 0);
+  EXPECT_EQ(std::fetestexcept(fe_inexact), 0);
   EXPECT_EQ(got.a, 10.0);
   EXPECT_EQ(got.b, 100.0);
 }

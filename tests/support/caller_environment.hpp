@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
 #include <xmmintrin.h>
@@ -153,26 +154,27 @@ inline std::string cannot_run(const CallerEnvironment& e) {
 inline Routines environment_target;
 inline const CallerEnvironment* environment_in_use = nullptr;
 
-template <RoutineFn Routines::*routine>
+template <int index>
 void EWMIX_CALL in_environment(const double* xval, const std::int64_t* nc, double* yval,
                                const std::int64_t* ncy, const std::int64_t* ixpos,
                                const std::int64_t* iypos, void* spare) {
-  const RoutineFn fn = environment_target.*routine;
+  const RoutineFn fn = environment_target.functions[index];
   enter(*environment_in_use);
   fn(xval, nc, yval, ncy, ixpos, iypos, spare);
   leave();
 }
 
+template <int... index>
+Routines wrapped_in_environment(std::integer_sequence<int, index...>) {
+  Routines wrapped(nullptr);
+  ((wrapped.functions[index] = in_environment<index>), ...);
+  return wrapped;
+}
+
 inline Routines through_environment(const Routines& lib, const CallerEnvironment& e) {
   environment_target = lib;
   environment_in_use = &e;
-  Routines wrapped;
-  wrapped.avmolw = in_environment<&Routines::avmolw>;
-  wrapped.dmass = in_environment<&Routines::dmass>;
-  wrapped.enth = in_environment<&Routines::enth>;
-  wrapped.molwts = in_environment<&Routines::molwts>;
-  wrapped.visc = in_environment<&Routines::visc>;
-  return wrapped;
+  return wrapped_in_environment(std::make_integer_sequence<int, routine_count>{});
 }
 
 }  // namespace ewmix::testing

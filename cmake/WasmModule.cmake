@@ -1,0 +1,27 @@
+# ewmix.wasm, the module a JavaScript host loads: the library's objects, the
+# calls of js/wasm_calls.c, and emscripten's C library for malloc, free and
+# errno. It imports nothing and exports the five routines under their own
+# names, `memory`, `malloc` and `free` (for a host that fills its own
+# vectors), `__errno_location` (the address of errno, which the viscosity may
+# set), and the calls of js/wasm_calls.c. The memory is fixed at 16 MiB and
+# never grows, so a view of it stays valid; nothing is exported to grow it.
+#
+#   EWMIX_WASM_MODULE    the module's path in the build tree
+set(EWMIX_WASM_EXPORTS
+  SU55IF_PULAVMOLW SU55IF_PULDMASS SU55IF_PULENTH SU55IF_PULMOLWTS SU55IF_PULVISC
+  malloc free __errno_location)
+list(TRANSFORM EWMIX_WASM_EXPORTS PREPEND _ OUTPUT_VARIABLE ewmix_wasm_export_list)
+list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
+
+add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/js/wasm_calls.c $<TARGET_OBJECTS:ewmix_objects>)
+target_include_directories(ewmix_wasm PRIVATE ${PROJECT_SOURCE_DIR}/include)
+ewmix_exact_arithmetic(ewmix_wasm)
+ewmix_warnings(ewmix_wasm)
+set_target_properties(ewmix_wasm PROPERTIES OUTPUT_NAME ewmix SUFFIX .wasm LINKER_LANGUAGE C)
+target_link_options(ewmix_wasm PRIVATE
+  # A library module (no main), on its own: no JavaScript glue.
+  --no-entry -sSTANDALONE_WASM
+  "-sEXPORTED_FUNCTIONS=${ewmix_wasm_export_list}"
+  -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=16MB -sTOTAL_STACK=64KB
+  -sFILESYSTEM=0)
+set(EWMIX_WASM_MODULE $<TARGET_FILE:ewmix_wasm>)

@@ -1,0 +1,49 @@
+# The npm package of the WebAssembly build: staged in <build>/npm/ewmix by
+# every build, and packed by the package target into
+# <build>/packages/ewmix-<version>.tgz with `npm pack`, which reaches no
+# registry (the package has no dependencies). npm's cache and logs stay in
+# the build tree.
+#
+#   EWMIX_NPM_STAGE   the staged package folder
+#   EWMIX_NPM_ENV     the environment npm runs in, for `cmake -E env`
+set(EWMIX_NPM_STAGE ${PROJECT_BINARY_DIR}/npm/ewmix)
+set(EWMIX_NPM_ENV
+  npm_config_cache=${PROJECT_BINARY_DIR}/npm/cache
+  npm_config_userconfig=${PROJECT_BINARY_DIR}/npm/npmrc
+  npm_config_update_notifier=false npm_config_fund=false npm_config_audit=false
+  npm_config_offline=true)
+
+find_program(EWMIX_NODE NAMES node nodejs)
+find_program(EWMIX_NPM npm)
+if(NOT EWMIX_NODE OR NOT EWMIX_NPM)
+  set(ewmix_missing "the npm package needs Node.js and npm (.ci/install-deps)")
+  if(DEFINED ENV{CI})
+    message(FATAL_ERROR "CI: ${ewmix_missing}")
+  endif()
+  message(WARNING "Not staging the npm package: ${ewmix_missing}")
+  return()
+endif()
+
+set(js ${PROJECT_SOURCE_DIR}/js)
+configure_file(${js}/package.json.in ${EWMIX_NPM_STAGE}/package.json @ONLY)
+set(ewmix_npm_files
+  ${EWMIX_NPM_STAGE}/index.js ${EWMIX_NPM_STAGE}/index.d.ts ${EWMIX_NPM_STAGE}/README.md
+  ${EWMIX_NPM_STAGE}/LICENSE ${EWMIX_NPM_STAGE}/ewmix.wasm ${EWMIX_NPM_STAGE}/wasm-bytes.js)
+add_custom_command(OUTPUT ${ewmix_npm_files}
+  COMMAND ${CMAKE_COMMAND} -E copy ${js}/index.js ${js}/index.d.ts ${js}/README.md
+          ${PROJECT_SOURCE_DIR}/LICENSE ${EWMIX_WASM_MODULE} ${EWMIX_NPM_STAGE}
+  COMMAND ${EWMIX_NODE} ${js}/embed_module.mjs ${EWMIX_WASM_MODULE}
+          ${EWMIX_NPM_STAGE}/wasm-bytes.js
+  DEPENDS ${js}/index.js ${js}/index.d.ts ${js}/README.md ${js}/embed_module.mjs
+          ${PROJECT_SOURCE_DIR}/LICENSE ewmix_wasm
+  COMMENT "Staging the npm package in ${EWMIX_NPM_STAGE}" VERBATIM)
+add_custom_target(npm_package ALL DEPENDS ${ewmix_npm_files})
+
+set(EWMIX_NPM_TARBALL ${EWMIX_PACKAGE_DIR}/ewmix-${PROJECT_VERSION}.tgz)
+add_custom_target(package
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${EWMIX_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env ${EWMIX_NPM_ENV}
+          ${EWMIX_NPM} pack --silent --pack-destination ${EWMIX_PACKAGE_DIR}
+  WORKING_DIRECTORY ${EWMIX_NPM_STAGE}
+  DEPENDS npm_package
+  COMMENT "npm package ${EWMIX_NPM_TARBALL}" VERBATIM)

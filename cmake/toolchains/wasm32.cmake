@@ -1,0 +1,46 @@
+# WebAssembly (wasm32) with Debian's emscripten; the tests run under Node.js.
+#
+# emscripten rather than clang's bare wasm32-wasi target: its CMake platform
+# file gives the test programs a JavaScript start-up that Node.js runs as it
+# is (as qemu-user runs a cross build's programs), its C library and libc++
+# compile GoogleTest unchanged, and the module it links for hosts still
+# imports nothing (docs/hosts/javascript.md). Both compilers are clang 14:
+# the library's code is compiled alike either way.
+#
+# Double arithmetic is binary64 throughout, each operation rounded on its
+# own; WebAssembly has no fused multiply-add outside relaxed SIMD, which is
+# not enabled, and contraction is off anyway (ExactArithmetic.cmake).
+find_program(EWMIX_EMCC emcc)
+if(NOT EWMIX_EMCC)
+  message(FATAL_ERROR "The wasm32 build needs Debian's emscripten (emcc), which was not "
+                      "found: install it (.ci/install-deps).")
+endif()
+get_filename_component(ewmix_emcc_dir "${EWMIX_EMCC}" REALPATH)
+get_filename_component(ewmix_emcc_dir "${ewmix_emcc_dir}" DIRECTORY)
+find_file(EWMIX_EMSCRIPTEN_PLATFORM Emscripten.cmake
+  PATHS ${ewmix_emcc_dir}/cmake/Modules/Platform /usr/share/emscripten/cmake/Modules/Platform
+  NO_DEFAULT_PATH)
+if(NOT EWMIX_EMSCRIPTEN_PLATFORM)
+  message(FATAL_ERROR "emscripten's CMake platform file (Emscripten.cmake) was not found "
+                      "beside ${EWMIX_EMCC}.")
+endif()
+include(${EWMIX_EMSCRIPTEN_PLATFORM})
+
+# Every test program runs under Node.js.
+find_program(EWMIX_NODE NAMES node nodejs)
+if(EWMIX_NODE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${EWMIX_NODE} CACHE FILEPATH
+      "Node.js, which runs the test programs" FORCE)
+endif()
+
+# emscripten's linker runs JavaScript tools that need Debian's node-acorn
+# (/usr/share/nodejs), where Debian's own Node.js looks; a Node.js from
+# elsewhere does not look there, so the links are given that folder.
+if(EWMIX_NODE AND EXISTS /usr/share/nodejs/acorn)
+  execute_process(COMMAND ${EWMIX_NODE} -e "require.resolve('acorn')"
+                  RESULT_VARIABLE ewmix_node_finds_acorn OUTPUT_QUIET ERROR_QUIET)
+  if(NOT ewmix_node_finds_acorn EQUAL 0)
+    set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  endif()
+endif()

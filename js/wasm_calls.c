@@ -1,0 +1,82 @@
+/*
+ * The calls JavaScript makes into ewmix.wasm besides the five routines: one
+ * point with its values as arguments (no vectors to fill in memory first),
+ * and a loop over many points inside the module, so that an array call
+ * crosses from JavaScript into WebAssembly once per block of points rather
+ * than once per point. Each point is the host's call of the routine, with
+ * the layout the Python package uses: xval = (T, 0, x(1), x(2)), positions
+ * (1, 2, 3) (the composition's alone, 3, for the mean molar mass), a count
+ * of two and the result in element 1 of a one-element yval. A missing water
+ * fraction is 1 - x(1), one binary64 subtraction.
+ *
+ * errno is cleared before every call, so after a point it says whether that
+ * point's viscosity set it.
+ */
+#include <errno.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "ewmix.h"
+
+#define EWMIX_JS_EXPORT(name) __attribute__((export_name(name), used))
+
+static const int64_t two = 2;
+static const int64_t three_inputs[3] = {1, 2, 3};
+static const int64_t composition_only[1] = {3};
+static const int64_t first_slot[1] = {1};
+
+static double at_point(ewmix_property_routine *routine, const int64_t *ixpos, double t, double x1,
+                       double x2) {
+  const double xval[4] = {t, 0.0, x1, x2};
+  double result = 0.0;
+  errno = 0;
+  routine(xval, &two, &result, &two, ixpos, first_slot, NULL);
+  return result;
+}
+
+EWMIX_JS_EXPORT("ewmix_mean_molar_mass")
+double ewmix_mean_molar_mass(double x1, double x2) {
+  return at_point(SU55IF_PULAVMOLW, composition_only, 0.0, x1, x2);
+}
+
+EWMIX_JS_EXPORT("ewmix_density")
+double ewmix_density(double t, double x1, double x2) {
+  return at_point(SU55IF_PULDMASS, three_inputs, t, x1, x2);
+}
+
+EWMIX_JS_EXPORT("ewmix_enthalpy")
+double ewmix_enthalpy(double t, double x1, double x2) {
+  return at_point(SU55IF_PULENTH, three_inputs, t, x1, x2);
+}
+
+EWMIX_JS_EXPORT("ewmix_viscosity")
+double ewmix_viscosity(double t, double x1, double x2) {
+  return at_point(SU55IF_PULVISC, three_inputs, t, x1, x2);
+}
+
+/*
+ * `count` points: T, x(1) and x(2) of point i at t[i * t_step], x1[i *
+ * x1_step] and x2[i * x2_step] (a step of 0 gives every point the same
+ * value; x2 null means 1 - x(1)), the result to out[i]. The routine is 0 for
+ * the mean molar mass, 1 the density, 2 the enthalpy, 3 the viscosity. The
+ * indices of the points after which errno was set go to flagged[] (room for
+ * `count`), and their number is returned.
+ */
+EWMIX_JS_EXPORT("ewmix_points")
+int32_t ewmix_points(int32_t routine, int32_t count, const double *t, int32_t t_step,
+                     const double *x1, int32_t x1_step, const double *x2, int32_t x2_step,
+                     double *out, int32_t *flagged) {
+  static ewmix_property_routine *const routines[4] = {SU55IF_PULAVMOLW, SU55IF_PULDMASS,
+                                                     SU55IF_PULENTH, SU55IF_PULVISC};
+  if (routine < 0 || routine > 3) return 0;
+  ewmix_property_routine *const f = routines[routine];
+  const int64_t *const ixpos = routine == 0 ? composition_only : three_inputs;
+  int32_t errors = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const double first = x1[i * x1_step];
+    const double second = x2 != NULL ? x2[i * x2_step] : 1.0 - first;
+    out[i] = at_point(f, ixpos, t != NULL ? t[i * t_step] : 0.0, first, second);
+    if (errno != 0) flagged[errors++] = i;
+  }
+  return errors;
+}

@@ -1,0 +1,155 @@
+// The package's module as a host uses it, from the staged package: what
+// ewmix.wasm imports and exports, the golden table through the raw routines
+// and through the property functions, broadcasting, range errors, and a host
+// that fills its own vectors in the module's memory.
+//
+//   node module_test.mjs <staged package>/index.js
+import { pathToFileURL } from "node:url";
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+
+import { Report, literal, readSource, sameBits } from "./support.mjs";
+
+const [entry] = process.argv.slice(2);
+const { load } = await import(pathToFileURL(entry).href);
+const ew = await load();
+const report = new Report();
+
+// --- The module's surface -----------------------------------------------------
+{
+  const bytes = readFileSync(join(dirname(entry), "ewmix.wasm"));
+  const module = new WebAssembly.Module(bytes);
+  report.check(WebAssembly.Module.imports(module).length === 0, "ewmix.wasm imports nothing");
+  const names = WebAssembly.Module.exports(module).map((e) => e.name);
+  for (const name of ["SU55IF_PULAVMOLW", "SU55IF_PULDMASS", "SU55IF_PULENTH",
+                      "SU55IF_PULMOLWTS", "SU55IF_PULVISC", "memory", "malloc", "free",
+                      "__errno_location"]) {
+    report.check(names.includes(name), `ewmix.wasm exports ${name}`);
+  }
+  // The same bytes as the package's embedded copy.
+  const again = await load(bytes);
+  report.same(ew.viscosity(298.15, 0.5), again.viscosity(298.15, 0.5), "a module loaded from bytes");
+}
+
+// --- The raw routines, as a host calls them -----------------------------------
+// The layout of the suite's C tests: xval = (T, second, x1, x2), positions
+// (1, 2, 3), or (3) for the mean molar mass; the result in yval(1).
+const raw = ew.raw;
+const area = raw.malloc(128);
+const xval = area;
+const yval = area + 32;
+const counts = area + 40;  // nc, ncy: int64
+const ixpos = area + 56;   // three int64
+const iypos = area + 80;
+const errnoAt = raw.__errno_location();
+function rawCall(routine, t, x1, x2, nc, second = 0) {
+  const f64 = new Float64Array(raw.memory.buffer);
+  const i64 = new BigInt64Array(raw.memory.buffer);
+  f64.set([t, second, x1, x2], xval >> 3);
+  f64[yval >> 3] = NaN;
+  i64.set([BigInt(nc), 2n], counts >> 3);
+  i64.set(routine === "SU55IF_PULAVMOLW" ? [3n] : [1n, 2n, 3n], ixpos >> 3);
+  i64[iypos >> 3] = 1n;
+  new Int32Array(raw.memory.buffer)[errnoAt >> 2] = 0;
+  raw[routine](xval, counts, yval, counts + 8, ixpos, iypos, 0);
+  return f64[yval >> 3];
+}
+
+const ROUTINE_OF = {
+  mean_molar_mass: "SU55IF_PULAVMOLW", mass_density: "SU55IF_PULDMASS",
+  molar_enthalpy: "SU55IF_PULENTH", viscosity: "SU55IF_PULVISC",
+};
+const FUNCTION_OF = {
+  mean_molar_mass: (t, x1, x2) => ew.meanMolarMass(x1, x2),
+  mass_density: (t, x1, x2) => ew.density(t, x1, x2),
+  molar_enthalpy: (t, x1, x2) => ew.enthalpy(t, x1, x2),
+  viscosity: (t, x1, x2) => ew.viscosity(t, x1, x2),
+};
+
+// --- The golden table, bit for bit --------------------------------------------
+const golden = [...readSource("../golden_cases.inc").matchAll(
+  /^\{Routine::(\w+), ([^,]+), ([^,]+), ([^,]+), (-?\d+), ([^}]+)\},/gm)];
+report.check(golden.length > 30, `the golden table has its rows (${golden.length})`);
+for (const [, routine, t, x1, x2, nc, expected] of golden) {
+  const args = [literal(t), literal(x1), literal(x2)];
+  const what = `${routine}(T=${t}, x=(${x1}, ${x2}), nc=${nc})`;
+  report.same(literal(expected), rawCall(ROUTINE_OF[routine], ...args, Number(nc)), `raw ${what}`);
+  if (Number(nc) === 2) {
+    report.same(literal(expected), FUNCTION_OF[routine](...args), what);
+    report.same(literal(expected), FUNCTION_OF[routine](...args.map((v) => [v]))[0],
+                `${what} as arrays`);
+  }
+}
+{
+  const [mw1, mw2] = ew.molarMasses();
+  report.same(46.069000244140625, mw1, "molarMasses()[0]");
+  report.same(18.014999389648438, mw2, "molarMasses()[1]");
+}
+
+// The README's C host: T, the second input and the fractions at positions
+// 3, 5, 7 and 8, the enthalpy into element 4.
+{
+  const f64 = new Float64Array(raw.memory.buffer);
+  const i64 = new BigInt64Array(raw.memory.buffer);
+  const x = raw.malloc(8 * 8);
+  const y = raw.malloc(4 * 8);
+  const ints = raw.malloc(6 * 8);  // nc, ncy, ixpos(3), iypos(1)
+  f64.set([0, 0, 298.15, 0, 0, 0, 0.5, 0.5], x >> 3);
+  i64.set([2n, 0n, 3n, 5n, 7n, 4n], ints >> 3);
+  raw.SU55IF_PULENTH(x, ints, y, ints + 8, ints + 16, ints + 40, 0);
+  report.same(1.2111829277659054, f64[(y >> 3) + 3], "the README's host through malloc'd vectors");
+  for (const p of [x, y, ints]) raw.free(p);
+}
+
+// --- Broadcasting, as numpy broadcasts one-dimensional arrays -----------------
+{
+  const t = [280, 298.15, 310];
+  const got = ew.viscosity(t, 0.3);
+  report.check(got instanceof Float64Array && got.length === 3, "arrays give a Float64Array");
+  t.forEach((ti, i) => report.same(ew.viscosity(ti, 0.3, 0.7), got[i], `viscosity(T[${i}], 0.3)`));
+  const column = ew.enthalpy([298.15], new Float32Array([0.25, 0.5]), [0.75]);
+  report.same(ew.enthalpy(298.15, Math.fround(0.5), 0.75), column[1],
+              "length-1 arrays and a Float32Array broadcast");
+  report.same(ew.density(0, 0.3), ew.density(new Int32Array([0, 1]), 0.3)[1], "an Int32Array");
+  report.check(ew.meanMolarMass([]).length === 0, "an empty array gives an empty result");
+  report.throws(() => ew.density([1, 2, 3], [0.1, 0.2]), RangeError, "lengths 3 and 2");
+  report.throws(() => ew.density(298.15, ["0.5"]), TypeError, "a string in an array");
+  report.throws(() => ew.density(298.15, "0.5"), TypeError, "a string");
+  report.throws(() => ew.density(298.15, new BigInt64Array(1)), TypeError, "a BigInt64Array");
+  // More points than one block of the module's work area, each the point call.
+  const n = 10007;
+  const ts = Float64Array.from({ length: n }, (_, i) => 250 + 0.013 * i);
+  const x1s = Array.from({ length: n }, (_, i) => (i % 101) / 100);
+  const v = ew.viscosity(ts, x1s);
+  const h = ew.enthalpy(ts, x1s, 0.5);
+  let mismatches = 0;
+  for (let i = 0; i < n; ++i) {
+    if (!sameBits(ew.viscosity(ts[i], x1s[i]), v[i])) ++mismatches;
+    if (!sameBits(ew.enthalpy(ts[i], x1s[i], 0.5), h[i])) ++mismatches;
+  }
+  report.check(mismatches === 0, `${n} points over three blocks match the point calls`);
+}
+
+// --- Range errors: the points where errno would be ERANGE ---------------------
+{
+  report.same(Infinity, ew.viscosity(2.15, 0.5), "viscosity at 2.15 K");
+  report.check(ew.rangeErrors.count === 1 && ew.rangeErrors.points[0] === 0 &&
+               ew.rangeErrors.errno === 68, "one range error at 2.15 K, ERANGE 68");
+  ew.viscosity(298.15, 0.5);
+  report.check(ew.rangeErrors.count === 0, "a clean call clears the range errors");
+  ew.viscosity(0, 0.5);
+  report.check(ew.rangeErrors.count === 0, "T = +0 overflows without a range error");
+  const t = new Float64Array(9000).fill(298.15);
+  t[3] = 2.15;
+  t[5000] = -1;  // rounds to zero
+  t[8999] = -0;  // no range error
+  ew.viscosity(t, 0.5);
+  report.check(ew.rangeErrors.count === 2 && ew.rangeErrors.points.join() === "3,5000",
+               `range errors of an array call at 3 and 5000: ${ew.rangeErrors.points}`);
+  rawCall("SU55IF_PULVISC", 2.15, 0.5, 0.5, 2);
+  report.check(new Int32Array(raw.memory.buffer)[errnoAt >> 2] === 68,
+               "the raw viscosity leaves ERANGE at __errno_location()");
+}
+
+raw.free(area);
+report.finish("module_test");
