@@ -11,6 +11,7 @@
 
 #include "golden_cases.hpp"
 #include "support/guarded_pages.hpp"
+#include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 #include "support/target_skips.hpp"
 
@@ -237,8 +238,8 @@ TEST(UnreadArguments, MayBeNull) {
        golden_molar_masses[0]},
       {"mean molar mass: ncy", SU55IF_PULAVMOLW, 2, true, true, false, true, 1,
        call(Routine::mean_molar_mass, 0.0, 0.3, 0.7)},
-      {"mean molar mass, nc 0: ncy, xval, ixpos", SU55IF_PULAVMOLW, 0, false, true, false, false,
-       0, 0.0},
+      {"mean molar mass, nc 0: ncy, xval, ixpos", SU55IF_PULAVMOLW, 0, false, true, false, false, 0,
+       0.0},
       {"density: ncy", SU55IF_PULDMASS, 2, true, true, false, true, 3,
        call(Routine::mass_density, 0.0, 0.3, 0.7)},
       {"density, nc 0: ncy, xval, ixpos", SU55IF_PULDMASS, 0, false, true, false, false, 0, 0.0},
@@ -453,16 +454,16 @@ TEST(Errno, OnlyTheViscosityMayTouchIt) {
   for (const GoldenCase& c : golden_cases) {
     for (double t : {c.t, 0.0, -1.0, 1.0, std::numeric_limits<double>::infinity(), nan}) {
       if (c.routine == Routine::viscosity) continue;
-      errno = 4321;
+      library_errno() = 4321;
       (void)call(c.routine, t, c.x1, c.x2, c.nc);
-      EXPECT_EQ(4321, errno);
+      EXPECT_EQ(4321, library_errno());
     }
   }
-  errno = 4321;
+  library_errno() = 4321;
   double y[2];
   const std::int64_t ncy = 2, iypos = 1;
   SU55IF_PULMOLWTS(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
-  EXPECT_EQ(4321, errno);
+  EXPECT_EQ(4321, library_errno());
 }
 
 }  // namespace

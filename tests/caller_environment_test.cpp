@@ -100,8 +100,8 @@ TEST_P(CallerEnvironmentTest, InexactAndOverflowReachTheCaller) {
 
 TEST_P(CallerEnvironmentTest, ClearsNoFlag) {
   const Routines lib = through_environment(Routines{}, GetParam());
-  for (const Routine r : {Routine::mean_molar_mass, Routine::mass_density,
-                          Routine::molar_enthalpy, Routine::viscosity}) {
+  for (const Routine r : {Routine::mean_molar_mass, Routine::mass_density, Routine::molar_enthalpy,
+                          Routine::viscosity}) {
     std::feraiseexcept(ieee_flags);
     (void)call(lib.of(r), r, 298.15, 0.5, 0.5, 2);
     EXPECT_EQ(ieee_flags, std::fetestexcept(ieee_flags));
@@ -163,7 +163,8 @@ TEST_P(CallerEnvironmentTest, LeavesTheControlsAsTheCallerSetThem) {
   const CallerEnvironment& e = GetParam();
   for (const bool traps : {false, true}) {
     if (traps && !enable_traps()) {
-      std::cout << "[ note     ] this target does not keep exceptions trapping: masks as they are\n";
+      std::cout
+          << "[ note     ] this target does not keep exceptions trapping: masks as they are\n";
       continue;
     }
     SCOPED_TRACE(traps ? "with traps" : "all exceptions masked");

@@ -180,9 +180,12 @@ constexpr Controls with_result_bits_of(Controls caller, Controls now) noexcept {
 #define EWMIX_COLD __declspec(noinline)
 #endif
 
-// The routine's signature, the host's argument list.
-using RoutineBody = void (*)(const double*, const std::int64_t*, double*, const std::int64_t*,
-                             const std::int64_t*, const std::int64_t*, void*);
+// The routine's signature, the host's argument list. A reference, not a
+// pointer: the call through it is then a direct call (UBSan checks calls
+// through a function pointer with a handler of its C++ runtime, which a C
+// host does not link).
+using RoutineBody = void (&)(const double*, const std::int64_t*, double*, const std::int64_t*,
+                             const std::int64_t*, const std::int64_t*, void*) noexcept;
 
 // `Body` in round-to-nearest with the flushes off, for a caller that chose
 // otherwise. It reads the controls again rather than take them as an
