@@ -1,12 +1,37 @@
 #include "options.hpp"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "properties.hpp"
+#include "quoted.hpp"
 
 namespace ewmix_props {
+namespace {
+
+// The option parser's complaints, said as the rest of the tool says things.
+// The option names in them are this program's own; anything else of the
+// user's is quoted and escaped.
+std::string parser_message(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+    // "--T: 1 required TEXT missing": the option came last, without its value.
+    return what.substr(0, what.find(':')) + " needs a value";
+  }
+  if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
+    const auto excludes = what.find(" excludes ");
+    if (excludes != std::string::npos) {
+      return what.substr(0, excludes) + " and " + what.substr(excludes + 10) +
+             " cannot be given together";
+    }
+  }
+  return escaped(what, 200);
+}
+
+}  // namespace
 
 std::optional<Options> parse_options(int argc, char** argv) {
   CLI::App app{
@@ -54,13 +79,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
   app.add_option("--basis", o.basis,
                  "what --x and --x1 give: mole (default) or mass fractions; water is 1 - w1 "
                  "for --x1");
+  // Unknown options and stray words are reported below, in the tool's words.
+  app.allow_extras();
   try {
     app.parse(argc, argv);
-    // --version needs no point (--library still chooses the file).
-    if (!o.version && t_option->count() == 0) throw CLI::RequiredError("--T");
-    if (!o.version && x_option->count() == 0 && x1_option->count() == 0) {
-      throw CLI::RequiredError("--x or --x1");
-    }
   } catch (const CLI::ParseError& e) {
     // --help prints the usage and succeeds; any other mistake on the
     // command line is reported in one line, as every other error is.
@@ -68,7 +90,22 @@ std::optional<Options> parse_options(int argc, char** argv) {
       app.exit(e);
       return std::nullopt;
     }
-    throw std::invalid_argument(e.what());
+    throw std::invalid_argument(parser_message(e));
+  }
+  const std::vector<std::string> extras = app.remaining();
+  if (!extras.empty()) {
+    const std::string& word = extras.front();
+    throw std::invalid_argument(
+        (word.rfind('-', 0) == 0 ? "there is no option " : "a word that belongs to no option: ") +
+        quoted_text(word) + " (see --help)");
+  }
+  // --version needs no point (--library still chooses the file).
+  if (!o.version && t_option->count() == 0) {
+    throw std::invalid_argument("--T is required: give a temperature, e.g. --T 298.15");
+  }
+  if (!o.version && x_option->count() == 0 && x1_option->count() == 0) {
+    throw std::invalid_argument(
+        "--x or --x1 is required: give a composition, e.g. --x 0.5,0.5 or --x1 0.5");
   }
   if (library_option->count() != 0 && o.library_path.empty()) {
     throw std::invalid_argument("--library: the path is empty");
