@@ -27,6 +27,13 @@ The library is found, in order: the path given to load(); the EWMIX_LIBRARY
 environment variable; beside this package; the library folder that holds the
 installed package; the source tree's build/default; ctypes.util.find_library.
 
+Input the correlations give no meaning to (T <= 0 K, T outside the range
+docs/accuracy.md covers, a mole fraction outside [0, 1], fractions that do
+not sum to 1) is computed all the same, with a PhysicalRangeWarning (a
+UserWarning), by the same rules as ewmix-props; an array or list call
+warns once, with the count and the indices of the points. Inputs that are
+not real numbers (text, bytes, None, mappings, complex) raise TypeError.
+
 The viscosity routine may set errno (ERANGE) when a pure viscosity overflows
 or underflows; that is raised as a RangeWarning (a RuntimeWarning) and kept
 in Library.last_errno, per thread. An array call warns once for all its
@@ -40,8 +47,9 @@ import threading
 
 from ._library import ROUTINE_NAMES, Library, RangeWarning
 from ._loader import find_library
+from ._rules import PhysicalRangeWarning
 
-__all__ = ["Library", "RangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
+__all__ = ["Library", "RangeWarning", "PhysicalRangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
            "last_errno", "molar_masses", "mean_molar_mass", "density", "enthalpy",
            "viscosity"]
 

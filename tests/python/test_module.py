@@ -124,6 +124,7 @@ class Finding(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             shutil.copytree(os.path.dirname(ewmix.__file__), os.path.join(folder, "ewmix"),
                             ignore=shutil.ignore_patterns("__pycache__"))
+            shutil.copy(ewmix._rules._PLACES[1], os.path.join(folder, "ewmix"))
             if with_library_beside:
                 shutil.copy(os.environ["EWMIX_LIBRARY"],
                             os.path.join(folder, "ewmix", ewmix._loader.LIBRARY_FILES[0]))
@@ -137,8 +138,31 @@ class Finding(unittest.TestCase):
                                   cwd=folder).stdout.replace(folder, "<copy>")
 
     def test_explicit_path_then_environment(self):
-        self.assertEqual("/some/where/libewmix.so.1", ewmix.find_library("/some/where/libewmix.so.1"))
         self.assertEqual(os.environ["EWMIX_LIBRARY"], ewmix.find_library())
+        self.assertEqual(os.path.realpath(os.environ["EWMIX_LIBRARY"]), ewmix.library().path)
+
+    def test_a_wrong_library_is_an_error_naming_it(self):
+        # EWMIX_LIBRARY, when set, is the library or an error: nothing else
+        # is tried in its place.
+        cases = [
+            ("/no/such/libewmix.so.1", "/no/such/libewmix.so.1: no such file"),
+            ("libewmix.so.1", "libewmix.so.1: no such file"),
+            (os.path.dirname(golden.GOLDEN_FILE), "a directory, not the library"),
+            ("/dev/null", "not a regular file"),
+            (golden.GOLDEN_FILE, "not a library this process can load"),
+            (os.environ.get("EWMIX_PARTIAL_LIBRARY", ""), "the routine SU55IF_PULVISC is missing"),
+        ]
+        for value, message in cases:
+            if not value:
+                continue
+            with self.subTest(EWMIX_LIBRARY=value):
+                environment = dict(os.environ, EWMIX_LIBRARY=value)
+                result = subprocess.run([sys.executable, "-c", "import ewmix; ewmix.library()"],
+                                        capture_output=True, text=True, env=environment)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn("EWMIX_LIBRARY" if "routine" not in message and "load" not in message
+                              else value, result.stderr)
+                self.assertIn(message, result.stderr)
 
     def test_beside_the_package(self):
         self.assertEqual("<copy>/ewmix/libewmix.so.1 0x1.361015983a646p+0\n",
