@@ -38,6 +38,7 @@ T_HIGH = float(RULES["temperature_checked_high_K"])
 FRACTION_LOW = float(RULES["fraction_low"])
 FRACTION_HIGH = float(RULES["fraction_high"])
 SUM_TOLERANCE = float(RULES["fraction_sum_tolerance"])
+MAX_POINTS = int(RULES["max_points"])
 
 # The rules by name, as a warning lists them.
 AT_OR_BELOW_ZERO = "T at or below 0 K"

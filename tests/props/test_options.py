@@ -188,6 +188,38 @@ class Values(unittest.TestCase):
         self.assertIn('"x_ethanol":1e-05,', result.stdout)
 
 
+class SameSyntaxAsPython(unittest.TestCase):
+    """ewmix-props and python3 -m ewmix read values alike: the same texts
+    taken, as the same binary64 values, and the same refused, saying the
+    same after the name of the value."""
+
+    TEXTS = ["298.15", "+3e2", "280,290,300", "290:310:10", "1e-400", "-1.79e308:1.79e308:1.79e308",
+             "nan", "-inf", "1e999", "warm", "0x10", "1_000", " 300", "300:280:1", "280:300",
+             "0:1e300:1", "300:310:0", "\x1b[31m"]
+
+    def test_both_tools_take_and_refuse_the_same_texts(self):
+        import sys
+        for text in self.TEXTS:
+            with self.subTest(text=text):
+                props = run("--T", text, "--x1", "0.5", "--csv", "--properties", "density")
+                python = subprocess.run(
+                    [sys.executable, "-m", "ewmix", "value", "density", text, "0.5"],
+                    capture_output=True, text=True)
+                self.assertEqual(props.returncode, python.returncode, (props.stderr,
+                                                                       python.stderr))
+                if props.returncode == 0:
+                    values = [float(r["T_K"]).hex() for r in csv.DictReader(
+                        io.StringIO(props.stdout))]
+                    densities = [float(r["density_kg_per_m3"]).hex() for r in csv.DictReader(
+                        io.StringIO(props.stdout))]
+                    self.assertEqual(densities, [float(v).hex()
+                                                 for v in python.stdout.split()])
+                    self.assertTrue(values)
+                else:
+                    self.assertEqual(props.stderr.split(": ", 2)[2],
+                                     python.stderr.split(": ", 2)[2])
+
+
 class Version(unittest.TestCase):
     def test_the_program_version_and_the_library_file_it_loads(self):
         result = run("--version")

@@ -262,6 +262,30 @@ class Errno(unittest.TestCase):
             self.assertEqual((1, ()), (caught.warning.count, caught.warning.indices))
 
 
+class PhysicalRange(unittest.TestCase):
+    def test_one_warning_with_the_count_and_the_indices(self):
+        t = np.array([[300.0], [0.0], [400.0]])
+        x1 = np.array([0.25, 0.5, 1.5])
+        for path, lib in libraries():
+            with self.subTest(path=path):
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    lib.enthalpy(t, x1)
+                caught = [w for w in caught if w.category is ewmix.PhysicalRangeWarning]
+                self.assertEqual(1, len(caught))
+                # Row 1 (0 K), row 2 (400 K) and column 2 (x1 = 1.5).
+                expected = np.nonzero(np.array([[0, 0, 1], [1, 1, 1], [1, 1, 1]]))
+                self.assertEqual(7, caught[0].message.count)
+                for axis in range(2):
+                    np.testing.assert_array_equal(expected[axis], caught[0].message.indices[axis])
+                self.assertIn("7 of 9 points of shape (3, 3)", str(caught[0].message))
+
+    def test_sound_arrays_warn_nothing(self):
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            ewmix.viscosity(np.linspace(283.15, 353.15, 8)[:, None], np.linspace(0.0, 1.0, 11))
+
+
 class Extension(unittest.TestCase):
     def test_floats_and_lists_never_import_numpy(self):
         # The package is standard library only until an array is passed.

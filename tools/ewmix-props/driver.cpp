@@ -9,6 +9,7 @@
 #include "composition.hpp"
 #include "grid.hpp"
 #include "input_checks.hpp"
+#include "input_rules.hpp"
 #include "library.hpp"
 #include "properties.hpp"
 #include "quoted.hpp"
@@ -17,10 +18,9 @@
 namespace ewmix_props {
 namespace {
 
-// A grid this large would take hours to print; a longer job belongs in a
-// program that calls the library itself.
-constexpr std::uint64_t max_points_per_axis = 100'000'000;
-constexpr std::uint64_t max_grid_points = max_points_per_axis;
+// The most points per axis and in the grid: the shared input rules' limit.
+constexpr std::uint64_t max_points_per_axis = max_points;
+constexpr std::uint64_t max_grid_points = max_points;
 
 // --version: the version this program was built with, and the library file
 // it loads with the version that file's name carries. The library exports
