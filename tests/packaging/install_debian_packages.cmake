@@ -186,6 +186,17 @@ function(use_installed_packages)
     set(failure "ewmix-props printed no or a wrong enthalpy" PARENT_SCOPE)
     return()
   endif()
+  # On a processor with AVX2 and FMA, the packaged ewmix-props runs the
+  # x86-64-v3 copy, which glibc's loader picks for the soname it asks for.
+  run(/usr/bin/ewmix-props --version)
+  message(STATUS "the packaged ewmix-props: ${output}")
+  file(STRINGS /proc/cpuinfo flags REGEX "^flags")
+  if(flags MATCHES " avx2( |$)" AND flags MATCHES " fma( |$)" AND
+     EXISTS /usr/${LIBDIR}/glibc-hwcaps/x86-64-v3/libewmix.so.1 AND
+     NOT output MATCHES "library: /usr/${LIBDIR}/glibc-hwcaps/x86-64-v3/")
+    set(failure "the packaged ewmix-props does not load the x86-64-v3 copy" PARENT_SCOPE)
+    return()
+  endif()
 
   set(man_page /usr/share/man/man1/ewmix-props.1.gz)
   if(man_page IN_LIST files)
