@@ -41,8 +41,7 @@ int print_version(const std::string& library_path) {
   const std::string version = version_from_file_name(file);
   out.put("library: " + file + "\n");
   out.put("library version: " +
-          (version.empty() ? std::string("unknown (the file name carries none)") : version) +
-          "\n");
+          (version.empty() ? std::string("unknown (the file name carries none)") : version) + "\n");
   out.finish();
   return 0;
 }
@@ -122,8 +121,7 @@ int run(const Options& o) {
   double values[max_property_values];
   if (one_point) {
     const PointInputs in = point_at(t.at(0), x1.at(0));
-    evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water,
-             values);
+    evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water, values);
     write_point(out, shown, in, values);
     out.finish();
     return 0;

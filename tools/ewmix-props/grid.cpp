@@ -44,8 +44,8 @@ Range parse_range(const std::string& text, const std::string& what, std::uint64_
   if (first_colon == std::string::npos) {
     range.list = parse_list(text, what);
     if (range.list.size() > max_points) {
-      throw std::invalid_argument(what + ": the list has more than " +
-                                  std::to_string(max_points) + " values");
+      throw std::invalid_argument(what + ": the list has more than " + std::to_string(max_points) +
+                                  " values");
     }
     range.start = range.list[0];
     range.count = range.list.size();

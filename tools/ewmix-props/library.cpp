@@ -90,7 +90,6 @@ std::string file_of(void* /*handle*/, void* symbol) {
 }
 #endif
 
-
 // Why `path` cannot be a library, or empty when it may be one: only a
 // regular file (or a link to one) is opened, so that a directory or a FIFO
 // given by mistake is named as such instead of blocking the open.
@@ -122,13 +121,13 @@ Library::Library(const std::string& path) {
     // the copy for this processor from glibc-hwcaps/ there. Then, by path,
     // beside the program and in the installed library folder.
     const std::string dir = program_directory();
-    for (const std::string& candidate :
-         {std::string(library_file), dir + library_file,
-          dir + EWMIX_PROPS_RELATIVE_LIBDIR + library_file}) {
+    for (const std::string& candidate : {std::string(library_file), dir + library_file,
+                                         dir + EWMIX_PROPS_RELATIVE_LIBDIR + library_file}) {
       path_ = candidate;
       handle_ = open_library(candidate, error);
       if (handle_ != nullptr) break;
-      searched_ += (searched_.empty() ? "" : "; ") + candidate + " (" + error + ")";
+      if (!searched_.empty()) searched_ += "; ";
+      searched_.append(candidate).append(" (").append(error).append(")");
     }
     if (handle_ == nullptr) {
       throw std::runtime_error("cannot find the ewmix library; looked for " + searched_);

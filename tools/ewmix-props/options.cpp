@@ -67,10 +67,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       ->excludes(csv_option);
   app.add_flag("--version", o.version,
                "print this program's version, the library file it loads and that file's version");
-  auto* properties_option = app.add_option(
-      "--properties", o.properties_text,
-      "properties to print, comma-separated, from: " + property_names() +
-          " (default: all for one point; all but molar-masses for a table)");
+  auto* properties_option =
+      app.add_option("--properties", o.properties_text,
+                     "properties to print, comma-separated, from: " + property_names() +
+                         " (default: all for one point; all but molar-masses for a table)");
   app.add_option("--T-unit", o.t_unit, "unit of --T: K (default) or C");
   app.add_option("--viscosity-unit", o.viscosity_unit,
                  "unit of the viscosity: Pa.s (default) or mPa.s");
