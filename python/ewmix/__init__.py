@@ -24,8 +24,12 @@ float64. Without the compiled module (library().array_extension is None),
 array calls make one ctypes call per point.
 
 The library is found, in order: the path given to load(); the EWMIX_LIBRARY
-environment variable; beside this package; the library folder that holds the
-installed package; the source tree's build/default; ctypes.util.find_library.
+environment variable (either is the library, or an OSError says why, with no
+fallback); beside this package; the library folder that holds the installed
+package; the source tree's build/default; ctypes.util.find_library. In each
+folder the x86-64-v3 copy in glibc-hwcaps/x86-64-v3/ comes first on a
+processor that runs it, as glibc's loader picks; library().path is the file
+in use.
 
 Input the correlations give no meaning to (T <= 0 K, T outside the range
 docs/accuracy.md covers, a mole fraction outside [0, 1], fractions that do
