@@ -37,7 +37,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
   CLI::App app{
       "Properties of a liquid ethanol-water mixture, computed by the ewmix library.\n"
       "Each value is printed as the shortest decimal that reads back as the same\n"
-      "binary64 number. Ranges are start:stop:step, stop included.\n"
+      "binary64 number. Lists are a,b,c; ranges are start:stop:step, stop included.\n"
       "Unit conversions are single binary64 operations on the library's values:\n"
       "T [K] = T [C] + 273.15, mPa*s = Pa*s * 1000, J/mol = kJ/mol * 1000.\n"
       "With --basis mass the fractions given are mass fractions w, turned into the\n"
@@ -50,15 +50,17 @@ std::optional<Options> parse_options(int argc, char** argv) {
   Options o;
   auto* t_option = app.add_option(
       "--T", o.t_text,
-      "temperature (K, or C with --T-unit C): a value or a range, e.g. 298.15 or 280:360:10");
+      "temperature (K, or C with --T-unit C): a value, a list or a range, e.g. 298.15, "
+      "280,290,300 or 280:360:10");
   auto* x_option = app.add_option(
       "--x", o.x_text, "fractions x1,x2 (ethanol, water), mole or as --basis says, e.g. 0.5,0.5");
-  auto* x1_option =
-      app.add_option("--x1", o.x1_text, "ethanol fraction, a value or a range; water is 1 - x1");
+  auto* x1_option = app.add_option("--x1", o.x1_text,
+                                   "ethanol fraction, a value, a list or a range; water is 1 - x1");
   x_option->excludes(x1_option);
-  auto* library_option =
-      app.add_option("--library", o.library_path,
-                     "the ewmix library to load (default: the one beside this program)");
+  auto* library_option = app.add_option(
+      "--library", o.library_path,
+      "the ewmix library to load (default: the one the system's loader finds for this "
+      "program, else the one beside it)");
   auto* csv_option =
       app.add_flag("--csv", o.csv, "print comma-separated values with a header line");
   app.add_flag("--json", o.json,
