@@ -73,6 +73,17 @@ def read_constants(path):
     return consts
 
 
+def read_code_constants(path, consts):
+    """The few constants the code itself defines (kFastBound, kHeadGrid,
+    kCellShift, ...): `constexpr double kName = <hex>;` lines, and the
+    fused rounding test's count of refused places."""
+    text = open(path, encoding="utf-8").read()
+    for m in re.finditer(r"constexpr double (k\w+) = (-?0x[0-9a-fA-F.]+p[-+]?\d+);", text):
+        consts[m.group(1)] = [float.fromhex(m.group(2))]
+    m = re.search(r"& kPlaceMask\) >= (\d+)u;", text)
+    consts["kRefusedPlaces"] = [int(m.group(1))] if m else [0]
+
+
 def exact(v):
     """A binary64 as an exact decimal-free literal both tools read: m * 2^e
     with Sollya, mbe with Gappa (see the two writers)."""
@@ -187,11 +198,15 @@ def check_gappa(args, consts):
         path = os.path.join(args.work, name)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        result, seconds = run([args.tool, path], path + ".log")
+        result, seconds = run([args.tool, "-Eprecision=256", path], path + ".log")
         goal = re.search(r"^# Goal: (.*)$", text, re.M)
         what = goal.group(1) if goal else name
         if result.returncode == 0:
             print("gappa: proved %s (%s, %.1f s)" % (what, name, seconds))
+            for line in result.stderr.splitlines():
+                m = re.match(r"\s+(.*) in \[.*\{([^,]*), ([^}]*)\}, .*\{([^,]*), ([^}]*)\}\]", line)
+                if m:
+                    print("       %s in [%s, %s]" % (m.group(1), m.group(3), m.group(5)))
         else:
             failed += 1
             print("gappa: FAILED %s (%s, %.1f s):" % (what, name, seconds))
@@ -205,11 +220,14 @@ def main(argv=None):
     parser.add_argument("checker", choices=("sollya", "gappa"))
     parser.add_argument("--tool", required=True)
     parser.add_argument("--data", required=True, help="src/math/power_of_ten_data.hpp")
+    parser.add_argument("--code", required=True, help="src/math/power_of_ten.cpp")
     parser.add_argument("--work", required=True, help="a folder for the generated scripts")
     args = parser.parse_args(argv)
     os.makedirs(args.work, exist_ok=True)
     consts = read_constants(args.data)
+    read_code_constants(args.code, consts)
     if args.checker == "sollya":
+        consts = {k: v for k, v in consts.items() if k != "kRefusedPlaces"}
         return check_sollya(args, consts)
     return check_gappa(args, consts)
 
