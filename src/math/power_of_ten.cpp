@@ -716,6 +716,8 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
 #ifdef EWMIX_POWER_OF_TEN_PROBE
 namespace pow10_probe {
 
+int fused_variant() noexcept { return EWMIX_POWER_OF_TEN_FMA; }
+
 std::uint64_t accurate_calls() noexcept { return probe_accurate_calls; }
 
 std::uint64_t accurate_close_calls() noexcept { return probe_close_calls; }
