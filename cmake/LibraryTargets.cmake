@@ -11,9 +11,8 @@
 
 function(ewmix_library_objects name)
   cmake_parse_arguments(L "" "" "COMPILE_OPTIONS" ${ARGN})
-  add_library(${name} OBJECT
-    ${PROJECT_SOURCE_DIR}/src/boundary/exported_routines.cpp
-    ${PROJECT_SOURCE_DIR}/src/math/power_of_ten.cpp)
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/src/boundary/exported_routines.cpp)
+  ewmix_power_of_ten(${name} INTO)
   if(WIN32)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/boundary/dll_entry.cpp)
     target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -16,7 +16,7 @@ endif()
 if(EWMIX_UNDER_QEMU)
   if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     message(FATAL_ERROR "The tests of this cross build run under qemu-user, which was not "
-                        "found: install Debian's qemu-user (.ci/install-deps).")
+                        "found: install Debian's qemu-user (.ci/install-deps --full).")
   endif()
   # binfmt_misc is not relied on: a test that starts a program of this build
   # puts the emulator in front of it, from this line split at the spaces.

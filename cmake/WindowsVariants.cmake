@@ -43,7 +43,7 @@ function(ewmix_windows_variant)
 
   if(missing)
     string(REPLACE ";" ", " missing "${missing}")
-    set(why "the ${W_NAME} variant needs Debian's ${missing} (.ci/install-deps)")
+    set(why "the ${W_NAME} variant needs Debian's ${missing} (.ci/install-deps --full)")
     if(DEFINED ENV{CI})
       message(FATAL_ERROR "CI: ${why}")
     endif()
@@ -83,9 +83,6 @@ function(ewmix_windows_variant)
             ${CMAKE_COMMAND} -DLINUX_DUMP=$<TARGET_FILE:grid_dump>
             -DWINDOWS_DUMP=${dir}/grid_dump.exe
             -DWINE=${EWMIX_WINE_FOR_VARIANT} -DOUT=${out}
-            -DVISCOSITY_MAY_DIFFER=${ewmix_viscosity_calls_pow}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/compare_grids.cmake)
-  set_tests_properties(${W_GRID_TEST} PROPERTIES
-    FIXTURES_REQUIRED ${W_NAME}_dll
-    SKIP_REGULAR_EXPRESSION "${EWMIX_EXPECTED_TO_DIFFER_LINE}")
+  set_tests_properties(${W_GRID_TEST} PROPERTIES FIXTURES_REQUIRED ${W_NAME}_dll)
 endfunction()

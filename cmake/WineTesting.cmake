@@ -40,14 +40,14 @@ endif()
 if(EWMIX_UNDER_WINE)
   if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     message(FATAL_ERROR "The Windows tests run under Wine, which was not found: "
-                        "install Debian's wine and wine64 (.ci/install-deps).")
+                        "install Debian's wine and wine64 (.ci/install-deps --full).")
   endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(EWMIX_WINE_ARCH win32)
     ewmix_find_wine32(ewmix_wine32)
     if(NOT EXISTS "${ewmix_wine32}")
       message(FATAL_ERROR "The 32-bit Windows tests need Wine's 32-bit loader: "
-                          "install Debian's wine32:i386 (.ci/install-deps).")
+                          "install Debian's wine32:i386 (.ci/install-deps --full).")
     endif()
   else()
     set(EWMIX_WINE_ARCH win64)
@@ -64,7 +64,7 @@ macro(ewmix_use_googletest)
         "GoogleTest sources, compiled with the cross compiler")
     if(NOT EXISTS ${EWMIX_GOOGLETEST_SOURCE}/CMakeLists.txt)
       message(FATAL_ERROR "No GoogleTest sources in ${EWMIX_GOOGLETEST_SOURCE}: "
-                          "install Debian's googletest (.ci/install-deps).")
+                          "install Debian's googletest (.ci/install-deps --full).")
     endif()
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
@@ -91,12 +91,9 @@ function(ewmix_wine_test_properties)
 endfunction()
 
 # Under Wine the test list comes from the sources: discovery would have to
-# run the Windows program while building. A test whose only deviations are
-# the known ones of its platform shows as skipped (support/expected_to_differ.hpp).
-set(EWMIX_EXPECTED_TO_DIFFER_LINE "ewmix: cases expected to differ here")
-# A test the target cannot run at all (support/target_skips.hpp) shows as
-# skipped too.
-set(EWMIX_TEST_SKIPS "${EWMIX_EXPECTED_TO_DIFFER_LINE}|ewmix: skipped on this target: ")
+# run the Windows program while building. A test the target cannot run at
+# all (support/target_skips.hpp) shows as skipped.
+set(EWMIX_TEST_SKIPS "ewmix: skipped on this target: ")
 function(ewmix_gtest_tests target)
   if(EWMIX_UNDER_WINE)
     # Only the test sources are scanned (not objects a target links in), and

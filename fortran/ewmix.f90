@@ -26,10 +26,9 @@ module ewmix
   public :: su55if_pulavmolw, su55if_puldmass, su55if_pulenth, &
             su55if_pulmolwts, su55if_pulvisc
 
-  interface
-    ! Mean molar mass sum(x(i) * MW(i)), kg/kmol; composition at ixpos(1).
-    subroutine su55if_pulavmolw(xval, nc, yval, ncy, ixpos, iypos, spare) &
-        bind(C, name="SU55IF_PULAVMOLW")
+  ! The argument list every routine shares.
+  abstract interface
+    subroutine property_routine(xval, nc, yval, ncy, ixpos, iypos, spare) bind(C)
       import :: c_double, c_int64_t
       real(c_double), intent(in) :: xval(*)
       integer(c_int64_t), intent(in) :: nc
@@ -38,59 +37,22 @@ module ewmix
       integer(c_int64_t), intent(in) :: ixpos(*)
       integer(c_int64_t), intent(in) :: iypos(*)
       integer(c_int64_t), intent(in) :: spare
-    end subroutine su55if_pulavmolw
-
-    ! Mass density, kg/m^3; depends on the composition only.
-    subroutine su55if_puldmass(xval, nc, yval, ncy, ixpos, iypos, spare) &
-        bind(C, name="SU55IF_PULDMASS")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: xval(*)
-      integer(c_int64_t), intent(in) :: nc
-      real(c_double), intent(inout) :: yval(*)
-      integer(c_int64_t), intent(in) :: ncy
-      integer(c_int64_t), intent(in) :: ixpos(*)
-      integer(c_int64_t), intent(in) :: iypos(*)
-      integer(c_int64_t), intent(in) :: spare
-    end subroutine su55if_puldmass
-
-    ! Molar enthalpy relative to 273.15 K (single precision), kJ/mol.
-    subroutine su55if_pulenth(xval, nc, yval, ncy, ixpos, iypos, spare) &
-        bind(C, name="SU55IF_PULENTH")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: xval(*)
-      integer(c_int64_t), intent(in) :: nc
-      real(c_double), intent(inout) :: yval(*)
-      integer(c_int64_t), intent(in) :: ncy
-      integer(c_int64_t), intent(in) :: ixpos(*)
-      integer(c_int64_t), intent(in) :: iypos(*)
-      integer(c_int64_t), intent(in) :: spare
-    end subroutine su55if_pulenth
-
-    ! Component molar masses MW(1) .. MW(ncy), kg/kmol, from yval(iypos(1)).
-    subroutine su55if_pulmolwts(xval, nc, yval, ncy, ixpos, iypos, spare) &
-        bind(C, name="SU55IF_PULMOLWTS")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: xval(*)
-      integer(c_int64_t), intent(in) :: nc
-      real(c_double), intent(inout) :: yval(*)
-      integer(c_int64_t), intent(in) :: ncy
-      integer(c_int64_t), intent(in) :: ixpos(*)
-      integer(c_int64_t), intent(in) :: iypos(*)
-      integer(c_int64_t), intent(in) :: spare
-    end subroutine su55if_pulmolwts
-
-    ! Dynamic viscosity, Pa*s. May set the C errno to ERANGE when a pure
-    ! viscosity overflows or underflows (T far below the liquid range).
-    subroutine su55if_pulvisc(xval, nc, yval, ncy, ixpos, iypos, spare) &
-        bind(C, name="SU55IF_PULVISC")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: xval(*)
-      integer(c_int64_t), intent(in) :: nc
-      real(c_double), intent(inout) :: yval(*)
-      integer(c_int64_t), intent(in) :: ncy
-      integer(c_int64_t), intent(in) :: ixpos(*)
-      integer(c_int64_t), intent(in) :: iypos(*)
-      integer(c_int64_t), intent(in) :: spare
-    end subroutine su55if_pulvisc
+    end subroutine property_routine
   end interface
+
+  ! Mean molar mass sum(x(i) * MW(i)), kg/kmol; composition at ixpos(1).
+  procedure(property_routine), bind(C, name="SU55IF_PULAVMOLW") :: su55if_pulavmolw
+
+  ! Mass density, kg/m^3; depends on the composition only.
+  procedure(property_routine), bind(C, name="SU55IF_PULDMASS") :: su55if_puldmass
+
+  ! Molar enthalpy relative to 273.15 K (single precision), kJ/mol.
+  procedure(property_routine), bind(C, name="SU55IF_PULENTH") :: su55if_pulenth
+
+  ! Component molar masses MW(1) .. MW(ncy), kg/kmol, from yval(iypos(1)).
+  procedure(property_routine), bind(C, name="SU55IF_PULMOLWTS") :: su55if_pulmolwts
+
+  ! Dynamic viscosity, Pa*s. May set the C errno to ERANGE when a pure
+  ! viscosity overflows or underflows (T far below the liquid range).
+  procedure(property_routine), bind(C, name="SU55IF_PULVISC") :: su55if_pulvisc
 end module ewmix

@@ -1,8 +1,11 @@
 // Drives the five routines with argument lists chosen by the fuzzer and checks
 // every call against the header's contract: nothing outside the result slot
-// changes, the inputs stay as they were (unless the slot lies on one), errno
-// is left alone (the viscosity may set ERANGE), and the result is, bit for
-// bit, what the formula below gives (any NaN matches any NaN).
+// changes, the inputs stay as they were (unless the slot lies on one), and
+// the result and errno are, bit for bit (any NaN matching any NaN), what the
+// same call gives in the standard layout (tests/support/routines.hpp), with
+// every value the call must not read replaced by a NaN. The formulas
+// themselves are checked by the golden table and the digest; what the
+// fuzzer looks for is a call whose layout changes what it computes.
 //
 // Each vector, count and position list is a heap block of exactly the
 // host's length, and every argument a routine does not read is null, so that
@@ -22,55 +25,19 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "data/component_data.hpp"
-#include "ewmix.h"
-#include "fuzz_power_of_ten.hpp"
+#include "support/binary64.hpp"
+#include "support/routines.hpp"
 
 namespace {
 
 using ewmix::data::component_count;
-using RoutineFn = ewmix_property_routine*;
+using namespace ewmix::testing;
 
-enum class Routine { molar_masses, mean_molar_mass, mass_density, molar_enthalpy, viscosity };
-constexpr int routine_count = 5;
-
-constexpr RoutineFn routine_function(Routine r) {
-  switch (r) {
-    case Routine::molar_masses: return SU55IF_PULMOLWTS;
-    case Routine::mean_molar_mass: return SU55IF_PULAVMOLW;
-    case Routine::mass_density: return SU55IF_PULDMASS;
-    case Routine::molar_enthalpy: return SU55IF_PULENTH;
-    case Routine::viscosity: return SU55IF_PULVISC;
-  }
-  return nullptr;
-}
-
-constexpr const char* routine_name(Routine r) {
-  switch (r) {
-    case Routine::molar_masses: return "SU55IF_PULMOLWTS";
-    case Routine::mean_molar_mass: return "SU55IF_PULAVMOLW";
-    case Routine::mass_density: return "SU55IF_PULDMASS";
-    case Routine::molar_enthalpy: return "SU55IF_PULENTH";
-    case Routine::viscosity: return "SU55IF_PULVISC";
-  }
-  return "?";
-}
-
-std::uint64_t bits_of(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-double from_bits(std::uint64_t b) {
-  double v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
-
-bool same_result(double expected, double actual) {
-  if (expected != expected && actual != actual) return true;  // any NaN matches any NaN
-  return bits_of(expected) == bits_of(actual);
-}
+// The routine a fuzzer input chooses by its first byte, in the order the
+// committed seeds were written for.
+constexpr Routine chosen_routine[] = {Routine::molar_masses, Routine::mean_molar_mass,
+                                      Routine::mass_density, Routine::molar_enthalpy,
+                                      Routine::viscosity};
 
 // Values where arithmetic has its edges: signed zeros, infinities, NaNs with
 // payloads (quiet and signalling), subnormals, the extremes of the normal
@@ -115,15 +82,27 @@ std::int64_t pick_count(FuzzedDataProvider& in) {
   return choice < 7 ? table[choice] : in.ConsumeIntegral<std::int64_t>();
 }
 
+// The last position that names a place: one whose element offset, 8 bytes
+// each, still fits in ptrdiff_t. Beyond it, as at 0 and below, a position
+// names none, and a routine that would use it writes nothing.
+constexpr std::int64_t last_position = PTRDIFF_MAX / static_cast<std::int64_t>(sizeof(double)) + 1;
+
+bool names_no_place(std::int64_t position) { return position <= 0 || position > last_position; }
+
 // Mostly a position inside a vector of `length` entries; otherwise 0, a
-// negative one, or any 64-bit value, which the contract allows only for a
-// position the routine never reads or writes through.
+// negative one, one past the last that names a place or far beyond it, or
+// any 64-bit value, which the contract allows only for a position that names
+// no place or that the routine never reads or writes through.
 std::int64_t pick_position(FuzzedDataProvider& in, std::int64_t length) {
-  switch (in.ConsumeIntegralInRange(0, 7)) {
+  switch (in.ConsumeIntegralInRange(0, 9)) {
     case 0: return 0;
     case 1: return -in.ConsumeIntegralInRange<std::int64_t>(1, 3);
     case 2: return std::numeric_limits<std::int64_t>::min();
     case 3: return in.ConsumeIntegral<std::int64_t>();
+    case 4: return last_position + in.ConsumeIntegralInRange<std::int64_t>(1, 3);
+    case 5:
+      return in.ConsumeIntegralInRange<std::int64_t>(last_position + 1,
+                                                     std::numeric_limits<std::int64_t>::max());
     default: return in.ConsumeIntegralInRange<std::int64_t>(1, length);
   }
 }
@@ -143,7 +122,7 @@ struct Call {
 
 Call decode(FuzzedDataProvider& in) {
   Call c;
-  c.routine = static_cast<Routine>(in.ConsumeIntegralInRange(0, routine_count - 1));
+  c.routine = chosen_routine[in.ConsumeIntegralInRange(0, routine_count - 1)];
   c.aliased = in.ConsumeBool();
   c.xval.resize(in.ConsumeIntegralInRange<std::size_t>(1, 8));
   if (!c.aliased) c.yval.resize(in.ConsumeIntegralInRange<std::size_t>(1, 4));
@@ -160,73 +139,26 @@ Call decode(FuzzedDataProvider& in) {
 }
 
 // What a call does by the contract: the 0-based entries of xval it reads and
-// the entries of yval it writes, with their values.
+// the entries of yval it writes, with their values, and whether it leaves
+// ERANGE in errno.
 struct Effect {
   std::vector<std::int64_t> reads;
   std::int64_t first_write = 0;
   int writes = 0;
   double values[component_count] = {0.0, 0.0};
+  bool range_error = false;
 };
 
 std::int64_t clamp_count(std::int64_t n) { return n > component_count ? component_count : n; }
 
-// The formulas as the header states them, evaluated straight through in the
-// order the library defines: x[] holds the composition the call reads.
-double mean_molar_mass(const double* x, std::int64_t n) {
-  using ewmix::data::molar_mass;
-  double sum = +0.0;
-  for (std::int64_t i = 0; i < n; ++i) sum = sum + x[i] * molar_mass[i];
-  return sum;
-}
-
-double mass_density(const double* x, std::int64_t n) {
-  using ewmix::data::liquid_density;
-  using ewmix::data::molar_mass;
-  if (n <= 0) return +0.0;
-  double partial[component_count];
-  double total = 0.0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    partial[i] = x[i] * molar_mass[i];
-    total = i == 0 ? partial[0] : total + partial[i];
-  }
-  double rho = 0.0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double term = (partial[i] / total) * liquid_density[i];
-    rho = i == 0 ? term : rho + term;
-  }
-  return rho;
-}
-
-double molar_enthalpy(double t, const double* x, std::int64_t n) {
-  namespace d = ewmix::data;
-  if (n <= 0) return +0.0;
-  const double t2 = t * t;
-  const double t3 = t * t2;
-  const double t4 = t2 * t2;
-  const double f1 = t - d::reference_temperature;
-  const double f2 = (t2 - d::reference_temperature_2) * 0.5;
-  const double f3 = t3 - d::reference_temperature_3;
-  const double f4 = (t4 - d::reference_temperature_4) * 0.25;
-  double sum = +0.0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const auto& cp = d::heat_capacity;
-    const double change_j_per_mol =
-        ((cp.a[i] * f1 + cp.b[i] * f2) + (cp.c[i] * f3) / 3.0) + cp.d[i] * f4;
-    sum = sum + (x[i] * 0.001) * change_j_per_mol;
-  }
-  return sum;
-}
-
-double viscosity(double t, const double* x) {
-  namespace d = ewmix::data;
-  const double r = 1.0 / t;
-  double mean_cp = 0.0;
-  for (int i = 0; i < component_count; ++i) {
-    const double mu =
-        fuzz_support::power_of_ten((r - d::viscosity_inverse_t0[i]) * d::viscosity_b[i]);
-    mean_cp = i == 0 ? mu * x[0] : mean_cp + mu * x[i];
-  }
-  return mean_cp * 0.001;
+// The same call in the standard layout, with what the call reads: its
+// values in e.values, and whether it set ERANGE.
+void call_in_standard_layout(Routine r, const Arguments& a, Effect& e) {
+  double y[component_count] = {0.0, 0.0};
+  errno = 0;
+  call_in_standard_layout(linked_routine(r), r, a, y);
+  e.range_error = errno == ERANGE;
+  for (int i = 0; i < e.writes; ++i) e.values[i] = y[i];
 }
 
 // The contract leaves positions inside the vectors to the host: a call
@@ -245,13 +177,14 @@ bool inside_vectors(const Call& c, const Effect& e) {
 std::optional<Effect> expected_effect(const Call& c) {
   Effect e;
   if (c.routine == Routine::molar_masses) {
-    if (c.iypos <= 0) return e;
+    if (names_no_place(c.iypos)) return e;
     e.first_write = c.iypos - 1;
-    for (std::int64_t i = 0; i < clamp_count(c.ncy); ++i) {
-      e.values[i] = ewmix::data::molar_mass[i];
-      ++e.writes;
-    }
-    return inside_vectors(c, e) ? std::optional<Effect>(e) : std::nullopt;
+    e.writes = static_cast<int>(clamp_count(c.ncy) > 0 ? clamp_count(c.ncy) : 0);
+    if (!inside_vectors(c, e)) return std::nullopt;
+    Arguments a;
+    a.ncy = c.ncy;
+    call_in_standard_layout(c.routine, a, e);
+    return e;
   }
   // Composition at ixpos[0] for the mean molar mass, ixpos[2] for the rest;
   // the temperature at ixpos[0] for the enthalpy and the viscosity.
@@ -259,22 +192,28 @@ std::optional<Effect> expected_effect(const Call& c) {
   const std::int64_t n = c.routine == Routine::viscosity ? component_count : clamp_count(c.nc);
   const bool reads_t =
       c.routine == Routine::viscosity || (c.routine == Routine::molar_enthalpy && n >= 1);
-  if (c.iypos <= 0 || (n >= 1 && x_pos <= 0) || (reads_t && c.ixpos[0] <= 0)) return e;
+  if (names_no_place(c.iypos) || (n >= 1 && names_no_place(x_pos)) ||
+      (reads_t && names_no_place(c.ixpos[0]))) {
+    return e;
+  }
   if (reads_t) e.reads.push_back(c.ixpos[0] - 1);
   for (std::int64_t i = 0; i < n; ++i) e.reads.push_back(x_pos - 1 + i);
   e.first_write = c.iypos - 1;
   e.writes = 1;
   if (!inside_vectors(c, e)) return std::nullopt;
 
-  const double* const composition = n >= 1 ? c.xval.data() + (x_pos - 1) : nullptr;
-  const double t = reads_t ? c.xval[static_cast<std::size_t>(c.ixpos[0] - 1)] : 0.0;
-  switch (c.routine) {
-    case Routine::mean_molar_mass: e.values[0] = mean_molar_mass(composition, n); break;
-    case Routine::mass_density: e.values[0] = mass_density(composition, n); break;
-    case Routine::molar_enthalpy: e.values[0] = molar_enthalpy(t, composition, n); break;
-    case Routine::viscosity: e.values[0] = viscosity(t, composition); break;
-    case Routine::molar_masses: break;
-  }
+  // Whatever the call must not read is a NaN here, so that reading it would
+  // show in the result.
+  constexpr double unread = std::numeric_limits<double>::quiet_NaN();
+  const auto at = [&c](std::int64_t p) { return c.xval[static_cast<std::size_t>(p)]; };
+  Arguments a;
+  a.t = reads_t ? at(c.ixpos[0] - 1) : unread;
+  a.second = unread;
+  a.x1 = n >= 1 ? at(x_pos - 1) : unread;
+  a.x2 = n >= 2 ? at(x_pos) : unread;
+  a.nc = c.nc;
+  a.ncy = c.ncy;
+  call_in_standard_layout(c.routine, a, e);
   return e;
 }
 
@@ -282,10 +221,11 @@ void describe(const Call& c) {
   std::fprintf(stderr,
                "%s nc=%lld ncy=%lld ixpos=(%lld,%lld,%lld) iypos=%lld aliased=%d |xval|=%zu "
                "|yval|=%zu\n",
-               routine_name(c.routine), static_cast<long long>(c.nc), static_cast<long long>(c.ncy),
-               static_cast<long long>(c.ixpos[0]), static_cast<long long>(c.ixpos[1]),
-               static_cast<long long>(c.ixpos[2]), static_cast<long long>(c.iypos),
-               static_cast<int>(c.aliased), c.xval.size(), c.yval.size());
+               entry(c.routine).exported_name, static_cast<long long>(c.nc),
+               static_cast<long long>(c.ncy), static_cast<long long>(c.ixpos[0]),
+               static_cast<long long>(c.ixpos[1]), static_cast<long long>(c.ixpos[2]),
+               static_cast<long long>(c.iypos), static_cast<int>(c.aliased), c.xval.size(),
+               c.yval.size());
 }
 
 [[noreturn]] void fail(const Call& c, const char* what, std::size_t index, double expected,
@@ -324,11 +264,13 @@ void run(const Call& c, const Effect& e) {
 
   constexpr int untouched_errno = 12345;
   errno = untouched_errno;
-  routine_function(r)(xval.get(), nc.get(), yval, ncy.get(), ixpos.get(), iypos.get(), spare.get());
+  linked_routine(r)(xval.get(), nc.get(), yval, ncy.get(), ixpos.get(), iypos.get(), spare.get());
   const int errno_after = errno;
 
-  if (errno_after != untouched_errno && !(r == Routine::viscosity && errno_after == ERANGE)) {
-    std::fprintf(stderr, "errno changed from %d to %d\n", untouched_errno, errno_after);
+  const int errno_expected = e.range_error ? ERANGE : untouched_errno;
+  if (errno_after != errno_expected) {
+    std::fprintf(stderr, "errno is %d where the standard layout gives %d\n", errno_after,
+                 errno_expected);
     describe(c);
     std::abort();
   }

@@ -6,7 +6,8 @@
  *
  *   xval   host's input vector (read only)
  *   nc     number of composition entries (read only)
- *   yval   host's result vector; only the result slot is written
+ *   yval   host's result vector, read-write: only the result slot is
+ *          written, every other element keeps its value
  *   ncy    number of entries of a vector result (read only)
  *   ixpos  1-based positions in xval where each input starts (read only)
  *   iypos  iypos[0] is the 1-based position in yval of the result
@@ -63,37 +64,44 @@ typedef void EWMIX_CALL ewmix_property_routine(const double *xval, const int64_t
                                                const int64_t *iypos, void *spare);
 
 /* Mean molar mass sum(x(i) * MW(i)), kg/kmol.
- * Reads nc, the composition at ixpos[0], iypos[0]. */
+ * Reads nc, iypos[0] and, for nc >= 1, ixpos[0] and the composition there:
+ * the composition is this routine's first input, where the others have T.
+ * Writes yval at iypos[0]. Not read, so may be NULL: ncy, spare. */
 EWMIX_API void EWMIX_CALL SU55IF_PULAVMOLW(const double *xval, const int64_t *nc, double *yval,
                                            const int64_t *ncy, const int64_t *ixpos,
                                            const int64_t *iypos, void *spare);
 
 /* Mass density, kg/m^3: mass-fraction weighted mean of the pure liquid
  * densities. Depends on the composition only.
- * Reads nc, the composition at ixpos[2], iypos[0]; not T or the second input. */
+ * Reads nc, iypos[0] and, for nc >= 1, ixpos[2] and the composition there;
+ * not ixpos[0] or ixpos[1], nor T or the second input. Writes yval at
+ * iypos[0]. Not read, so may be NULL: ncy, spare. */
 EWMIX_API void EWMIX_CALL SU55IF_PULDMASS(const double *xval, const int64_t *nc, double *yval,
                                           const int64_t *ncy, const int64_t *ixpos,
                                           const int64_t *iypos, void *spare);
 
 /* Molar enthalpy relative to 273.15 K (single precision), kJ/mol: the
  * integrated heat-capacity polynomials weighted by mole fraction.
- * Reads nc, T at ixpos[0] (only when nc >= 1), the composition at ixpos[2],
- * iypos[0]; not the second input. */
+ * Reads nc, iypos[0] and, for nc >= 1, T at ixpos[0] and the composition at
+ * ixpos[2]; not ixpos[1] or the second input. Writes yval at iypos[0].
+ * Not read, so may be NULL: ncy, spare. */
 EWMIX_API void EWMIX_CALL SU55IF_PULENTH(const double *xval, const int64_t *nc, double *yval,
                                          const int64_t *ncy, const int64_t *ixpos,
                                          const int64_t *iypos, void *spare);
 
 /* Component molar masses MW(1) .. MW(ncy), kg/kmol, written from iypos[0] on;
- * nothing is written when ncy <= 0. Reads ncy and iypos[0] only. */
+ * nothing is written when ncy <= 0. Reads ncy and iypos[0] only. Not read,
+ * so may be NULL: xval, nc, ixpos, spare. */
 EWMIX_API void EWMIX_CALL SU55IF_PULMOLWTS(const double *xval, const int64_t *nc, double *yval,
                                            const int64_t *ncy, const int64_t *ixpos,
                                            const int64_t *iypos, void *spare);
 
 /* Dynamic viscosity, Pa*s: mole-fraction weighted mean of the pure-component
  * viscosities 10^(B * (1/T - 1/T0)) cP. Always two components; nc is not read.
- * Reads T at ixpos[0], x(1), x(2) at ixpos[2], iypos[0]. May set the calling
- * thread's errno to ERANGE when a pure viscosity overflows or underflows to
- * zero; the other routines never touch errno. */
+ * Reads T at ixpos[0], x(1), x(2) at ixpos[2], iypos[0]; not ixpos[1] or the
+ * second input. Writes yval at iypos[0]. Not read, so may be NULL: nc, ncy,
+ * spare. May set the calling thread's errno to ERANGE when a pure viscosity
+ * overflows or underflows to zero; the other routines never touch errno. */
 EWMIX_API void EWMIX_CALL SU55IF_PULVISC(const double *xval, const int64_t *nc, double *yval,
                                          const int64_t *ncy, const int64_t *ixpos,
                                          const int64_t *iypos, void *spare);

@@ -15,7 +15,7 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double tref = 0x1.1126660000000p+8;  // 273.1499938964844 K
-constexpr double mw1 = 0x1.708d5p+5;
+constexpr double mw1 = golden_molar_masses[0];
 constexpr double rhol1 = 789.0;
 
 struct Edge {

@@ -31,7 +31,9 @@ inline constexpr GoldenCase golden_cases[] = {
 
 // The component molar masses, as the vector routine returns them: the
 // single-precision roundings of 46.069 and 18.015.
-inline constexpr double golden_molar_masses[2] = {0x1.708d5p+5, 0x1.203d7p+4};
+inline constexpr double golden_molar_masses[2] = {
+#include "golden_molar_masses.inc"
+};
 
 }  // namespace ewmix::testing
 

@@ -16,10 +16,7 @@ TEST_P(Golden, MatchesBitForBit) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<GoldenCase>& info) {
-  static const char* const names[] = {"mean_molar_mass", "mass_density", "molar_enthalpy",
-                                      "viscosity"};
-  return std::string(names[static_cast<int>(info.param.routine)]) + "_" +
-         std::to_string(info.index);
+  return std::string(entry(info.param.routine).name) + "_" + std::to_string(info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Golden, ::testing::ValuesIn(golden_cases), case_name);

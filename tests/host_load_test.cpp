@@ -11,7 +11,7 @@ namespace {
 
 struct Loaded {
   void* handle = nullptr;
-  Routines routines{nullptr, nullptr, nullptr, nullptr, nullptr};
+  Routines routines{nullptr};
 };
 
 Loaded load() {
@@ -21,13 +21,11 @@ Loaded load() {
     ADD_FAILURE() << dlerror();
     return l;
   }
-  RoutineFn* const slots[] = {&l.routines.avmolw, &l.routines.dmass, &l.routines.enth,
-                              &l.routines.molwts, &l.routines.visc};
-  for (int i = 0; i < 5; ++i) {
-    // Exported names and slots are both in ordinal order.
-    *slots[i] = reinterpret_cast<RoutineFn>(dlsym(l.handle, exported_names[i].name));
-    EXPECT_NE(nullptr, *slots[i]) << exported_names[i].name;
-  }
+  l.routines = Routines::resolved([&l](const RoutineEntry& e) {
+    const auto f = reinterpret_cast<RoutineFn>(dlsym(l.handle, e.exported_name));
+    EXPECT_NE(nullptr, f) << e.exported_name;
+    return f;
+  });
   return l;
 }
 
@@ -40,7 +38,7 @@ int golden_mismatches(const Routines& r) {
   }
   double y[2] = {0, 0};
   const std::int64_t ncy = 2, iypos = 1;
-  r.molwts(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
+  r.of(Routine::molar_masses)(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
   if (!same_bits(golden_molar_masses[0], y[0]) || !same_bits(golden_molar_masses[1], y[1])) {
     ++mismatches;
   }

@@ -16,36 +16,27 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ewmix.h"
+#include "support/routines.hpp"
 
 namespace {
 
-using RoutineFn = ewmix_property_routine*;
+using namespace ewmix::testing;
 
-constexpr const char* routine_names[] = {"SU55IF_PULAVMOLW", "SU55IF_PULDMASS", "SU55IF_PULENTH",
-                                         "SU55IF_PULMOLWTS", "SU55IF_PULVISC"};
-constexpr int routine_count = 5;
 // One value per routine, two for the molar masses.
 constexpr int result_count = routine_count + 1;
 
-// One call of each routine with XVAL = (T, second, x1, x2).
+// One call of each routine in the standard layout, XVAL = (T, second, x1, x2).
 bool call_all(void* handle, double (&results)[result_count]) {
-  const double xval[4] = {298.15, 0.0, 0.3, 0.7};
-  const std::int64_t nc = 2, ncy = 2;
-  const std::int64_t three[3] = {1, 2, 3};
-  const std::int64_t composition[1] = {3};
-  const std::int64_t slot[1] = {1};
   double* out = results;
-  for (const char* name : routine_names) {
-    void* symbol = dlsym(handle, name);
+  for (const RoutineEntry& e : routine_table) {
+    void* symbol = dlsym(handle, e.exported_name);
     if (symbol == nullptr) {
-      std::fprintf(stderr, "load_cycles: %s not found\n", name);
+      std::fprintf(stderr, "load_cycles: %s not found\n", e.exported_name);
       return false;
     }
-    const auto routine = reinterpret_cast<RoutineFn>(symbol);
-    const bool mean_molar_mass = std::strcmp(name, "SU55IF_PULAVMOLW") == 0;
-    routine(xval, &nc, out, &ncy, mean_molar_mass ? composition : three, slot, nullptr);
-    out += std::strcmp(name, "SU55IF_PULMOLWTS") == 0 ? 2 : 1;
+    call_in_standard_layout(reinterpret_cast<RoutineFn>(symbol), e.routine,
+                            Arguments{298.15, 0.0, 0.3, 0.7, 2, 2}, out);
+    out += e.one_value ? 1 : 2;
   }
   return true;
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pe_image.hpp"
-#include "support/property_calls.hpp"
+#include "support/routines.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -43,13 +43,13 @@ TEST_F(BuiltDll, ExportsTheFiveRoutinesAtOrdinalsOneToFive) {
   EXPECT_EQ(image_.function_count, 5u);
   EXPECT_EQ(image_.name_count, 5u);
   EXPECT_TRUE(image_.unnamed.empty()) << "an entry exported by ordinal only";
-  ASSERT_EQ(image_.exports.size(), std::size(exported_names));
+  ASSERT_EQ(image_.exports.size(), std::size(routine_table));
   std::set<std::uint32_t> addresses;
   for (std::size_t i = 0; i < image_.exports.size(); ++i) {
     const PeExport& e = image_.exports[i];
     // Exactly the name, undecorated: no underscore, no @n, no other case.
-    EXPECT_EQ(e.name, exported_names[i].name);
-    EXPECT_EQ(e.ordinal, static_cast<std::uint32_t>(exported_names[i].ordinal)) << e.name;
+    EXPECT_EQ(e.name, routine_table[i].exported_name);
+    EXPECT_EQ(e.ordinal, static_cast<std::uint32_t>(routine_table[i].ordinal)) << e.name;
     // Code of this DLL, not a forwarder to another module (whose address
     // would lie in the export table itself).
     const PeSection* s = image_.section_of(e.rva);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <ostream>
+#include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +32,6 @@ constexpr std::uint64_t count([[maybe_unused]] std::uint64_t native,
   return native;
 #endif
 }
-
-constexpr double kOverflowLimit = 0x1.34413509f79fep+8;
-constexpr double kUnderflowLimit = -0x1.439b746e36b52p+8;
-constexpr double kNormalLimit = -0x1.33a7146f72a42p+8;  // 10^x nearest 2^-1022
 
 void expect_clean(const char* name, const SweepResult& r, std::uint64_t count) {
   EXPECT_EQ(r.checked, count) << name;
@@ -62,85 +61,94 @@ TEST(PowerOfTenTables, AgreeWithMpfr) {
   check(kNonFiniteCases);
 }
 
-TEST(PowerOfTenSweep, AnyBitPattern) {
-  constexpr std::uint64_t n = count(2000000, 20000);
-  expect_clean("any bit pattern", sweep(n, 1, any_bit_pattern), n);
+// The sweeps: each draws its exponents from one source, with its own seed,
+// and checks them all against MPFR.
+struct SweepCase {
+  const char* name;
+  std::uint64_t seed;
+  std::uint64_t count;  // count(native, emulated), or a fixed number
+  double (*source)(std::uint64_t i, std::mt19937_64& rng);
+  // The largest share of the exponents that may take the accurate path, or
+  // 0 for no limit: where the fast path's bound holds by a wide margin, far
+  // more would mean the bound or the fast path is broken (results still
+  // right).
+  double accurate_share = 0.0;
+};
+
+// Where the integers -350..350 and three ulps either side of each are swept.
+constexpr std::int64_t kIntegerReach = 3;
+
+const SweepCase kSweeps[] = {
+    {"any bit pattern", 1, count(2000000, 20000), any_bit_pattern},
+    {"uniform over [-324.6, 309.3]", 2, count(4000000, 40000),
+     [](std::uint64_t, std::mt19937_64& rng) {
+       return uniform(rng, kUnderflowLimit - 1.0, kOverflowLimit + 1.0);
+     }},
+    // The rounding test sends about 1 input in 17 000 (baseline) or 5 400
+    // (fused) on to the accurate path here (docs/power-of-ten.md).
+    {"uniform over [-1, 2]", 3, count(2000000, 20000),
+     [](std::uint64_t, std::mt19937_64& rng) { return uniform(rng, -1.0, 2.0); }, 1e-3},
+    {"log-uniform magnitudes 2^-64..2^9", 4, count(2000000, 20000), random_magnitude},
+    {"around the overflow threshold", 5, count(300000, 10000),
+     [](std::uint64_t i, std::mt19937_64& rng) {
+       return i % 3 == 0 ? uniform(rng, 307.0, 308.3) : near(kOverflowLimit, rng, 200000);
+     }},
+    {"subnormal results and the normal limit", 6, count(600000, 10000),
+     [](std::uint64_t i, std::mt19937_64& rng) {
+       return i % 3 == 0 ? near(kNormalLimit, rng, 200000) : uniform(rng, -323.4, -307.0);
+     }},
+    {"around rounding to zero", 7, count(300000, 10000),
+     [](std::uint64_t, std::mt19937_64& rng) { return near(kUnderflowLimit, rng, 300000); }},
+    // |x| < 2^-54 by bit pattern (subnormal exponents included), and dense
+    // around 2^-56, where the shortcut to 1 ends.
+    {"tiny exponents", 8, count(300000, 10000),
+     [](std::uint64_t i, std::mt19937_64& rng) {
+       if (i % 2 == 0) {
+         const double x = near(0x1p-56, rng, 1 << 20);
+         return (rng() & 1) ? -x : x;
+       }
+       const std::uint64_t b = rng() % 0x3c90000000000000u;  // below 2^-54
+       return from_bits(b | ((rng() & 1) << 63));
+     }},
+    {"integers -350..350 and neighbours", 9, 701 * (2 * kIntegerReach + 1),
+     [](std::uint64_t i, std::mt19937_64&) {
+       const double integer = static_cast<double>(static_cast<std::int64_t>(i / 7) - 350);
+       const std::int64_t k = static_cast<std::int64_t>(i % 7) - kIntegerReach;
+       return integer == 0.0 ? static_cast<double>(k) * 0x1p-60 : ulps_from(integer, k);
+     }},
+};
+
+// Shown by GoogleTest in the test list and when a case fails.
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
+class PowerOfTenSweeps : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(PowerOfTenSweeps, AgreeWithMpfr) {
+  const SweepCase& c = GetParam();
+  const SweepResult r = sweep(c.count, c.seed, c.source);
+  expect_clean(c.name, r, c.count);
+  if (c.accurate_share > 0.0) {
+    EXPECT_LT(static_cast<double>(r.accurate), c.accurate_share * static_cast<double>(c.count));
+  }
 }
 
-TEST(PowerOfTenSweep, UniformOverTheWholeRange) {
-  constexpr std::uint64_t n = count(4000000, 40000);
-  const auto src = [](std::uint64_t, std::mt19937_64& rng) {
-    return uniform(rng, kUnderflowLimit - 1.0, kOverflowLimit + 1.0);
-  };
-  expect_clean("uniform over [-324.6, 309.3]", sweep(n, 2, src), n);
-}
-
-TEST(PowerOfTenSweep, RealisticExponents) {
-  constexpr std::uint64_t n = count(2000000, 20000);
-  const auto src = [](std::uint64_t, std::mt19937_64& rng) { return uniform(rng, -1.0, 2.0); };
-  const SweepResult r = sweep(n, 3, src);
-  expect_clean("uniform over [-1, 2]", r, n);
-  // The fast path's bound makes it fail for about 1 input in 10^4; far more
-  // would mean the bound or the fast path is broken (results still right).
-  EXPECT_LT(r.accurate, n / 1000);
-}
-
-TEST(PowerOfTenSweep, EveryBinaryExponentFrom2ToThe64) {
-  constexpr std::uint64_t n = count(2000000, 20000);
-  expect_clean("log-uniform magnitudes 2^-64..2^9", sweep(n, 4, random_magnitude), n);
-}
-
-TEST(PowerOfTenSweep, AroundTheOverflowThreshold) {
-  constexpr std::uint64_t n = count(300000, 10000);
-  const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
-    return i % 3 == 0 ? uniform(rng, 307.0, 308.3) : near(kOverflowLimit, rng, 200000);
-  };
-  expect_clean("around the overflow threshold", sweep(n, 5, src), n);
-}
-
-TEST(PowerOfTenSweep, SubnormalResults) {
-  constexpr std::uint64_t n = count(600000, 10000);
-  const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
-    return i % 3 == 0 ? near(kNormalLimit, rng, 200000) : uniform(rng, -323.4, -307.0);
-  };
-  expect_clean("subnormal results and the normal limit", sweep(n, 6, src), n);
-}
-
-TEST(PowerOfTenSweep, AroundTheUnderflowThreshold) {
-  constexpr std::uint64_t n = count(300000, 10000);
-  expect_clean(
-      "around rounding to zero",
-      sweep(n, 7,
-            [](std::uint64_t, std::mt19937_64& rng) { return near(kUnderflowLimit, rng, 300000); }),
-      n);
-}
-
-TEST(PowerOfTenSweep, TinyExponents) {
-  // |x| < 2^-54 by bit pattern (subnormal exponents included), and dense
-  // around 2^-56, where the shortcut to 1 ends.
-  constexpr std::uint64_t n = count(300000, 10000);
-  const auto src = [](std::uint64_t i, std::mt19937_64& rng) {
-    if (i % 2 == 0) {
-      const double x = near(0x1p-56, rng, 1 << 20);
-      return (rng() & 1) ? -x : x;
+// Test names from the case names: "around the overflow threshold" runs as
+// Table/PowerOfTenSweeps.AgreeWithMpfr/around_the_overflow_threshold.
+std::string sweep_name(const ::testing::TestParamInfo<SweepCase>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    const char ch = *p;
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) {
+      name += ch;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
     }
-    const std::uint64_t b = rng() % 0x3c90000000000000u;  // below 2^-54
-    return from_bits(b | ((rng() & 1) << 63));
-  };
-  expect_clean("tiny exponents", sweep(n, 8, src), n);
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
-TEST(PowerOfTenSweep, IntegersAndTheirNeighbours) {
-  // -350..350 and three ulps either side of each.
-  constexpr std::int64_t reach = 3;
-  constexpr std::uint64_t n = 701 * (2 * reach + 1);
-  const auto src = [](std::uint64_t i, std::mt19937_64&) {
-    const double integer = static_cast<double>(static_cast<std::int64_t>(i / 7) - 350);
-    const std::int64_t k = static_cast<std::int64_t>(i % 7) - reach;
-    return integer == 0.0 ? static_cast<double>(k) * 0x1p-60 : ulps_from(integer, k);
-  };
-  expect_clean("integers -350..350 and neighbours", sweep(n, 9, src), n);
-}
+INSTANTIATE_TEST_SUITE_P(Table, PowerOfTenSweeps, ::testing::ValuesIn(kSweeps), sweep_name);
 
 TEST(PowerOfTenSweep, HardCasesTakeTheAccuratePath) {
   const std::uint64_t n = sizeof kHardCases / sizeof kHardCases[0];
@@ -162,7 +170,7 @@ TEST(PowerOfTenAccuratePath, RoundsTheSubnormalOfTheFlagCase) {
   EXPECT_EQ(raised, FE_UNDERFLOW | FE_INEXACT);
 }
 
-// The accurate path runs for about 1 input in 10^4 only: check it on its own
+// The accurate path runs for 1 input in 5 000 to 20 000 only: check it on its own
 // over a million exponents of every kind it can be handed.
 TEST(PowerOfTenAccuratePath, AloneAgreesWithMpfr) {
   constexpr std::uint64_t n = count(1000000, 10000);

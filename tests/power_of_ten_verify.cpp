@@ -38,9 +38,6 @@ using namespace ewmix::testing;
 
 namespace {
 
-constexpr double kOverflowLimit = 0x1.34413509f79fep+8;
-constexpr double kUnderflowLimit = -0x1.439b746e36b52p+8;
-
 double mixed_exponent(std::uint64_t i, std::mt19937_64& rng) {
   switch (i % 8) {
     case 0:

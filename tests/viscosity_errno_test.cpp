@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/expected_to_differ.hpp"
 #include "support/property_calls.hpp"
 
 namespace ewmix::testing {
@@ -56,17 +55,6 @@ bool is(Kind kind, double v) {
 
 class ViscosityRange : public ::testing::TestWithParam<Case> {};
 
-#if defined(EWMIX_VISCOSITY_USES_MINGW_POW)
-// MinGW's own pow, as measured under Wine: it never sets ERANGE, neither on
-// overflow nor on underflow to zero, and it sets EDOM for a NaN exponent.
-// Where the library still calls it, those cases are reported as expected to
-// differ; any other difference fails.
-int errno_after_mingw_pow(const Case& c, int marker) {
-  if (std::isnan(c.t)) return EDOM;
-  return marker;
-}
-#endif
-
 TEST_P(ViscosityRange, ResultAndErrno) {
   const Case& c = GetParam();
   constexpr int marker = 9876;  // no error number of any C library
@@ -75,12 +63,6 @@ TEST_P(ViscosityRange, ResultAndErrno) {
   const int after = errno;
   const int expected = c.error == untouched ? marker : c.error;
   EXPECT_TRUE(is(c.result, v)) << c.what << ": got " << describe(v);
-#if defined(EWMIX_VISCOSITY_USES_MINGW_POW)
-  if (after != expected && after == errno_after_mingw_pow(c, marker)) {
-    EWMIX_EXPECTED_TO_DIFFER() << "MinGW's pow: " << c.what << ": errno " << after << " where "
-                               << expected << " is required";
-  }
-#endif
   EXPECT_EQ(expected, after) << c.what;
 }
 

@@ -34,11 +34,15 @@ RoutineFn by_ordinal(HMODULE module, int ordinal) {
       reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
 }
 
-// The routines resolved by ordinal; ordinals 1 to 5 are the names in
-// alphabetical order.
+Routines resolve_by_name(HMODULE module) {
+  return Routines::resolved(
+      [module](const RoutineEntry& e) { return by_name(module, e.exported_name); });
+}
+
+// Ordinals 1 to 5 are the names in alphabetical order.
 Routines resolve_by_ordinal(HMODULE module) {
-  return Routines{by_ordinal(module, 1), by_ordinal(module, 2), by_ordinal(module, 3),
-                  by_ordinal(module, 4), by_ordinal(module, 5)};
+  return Routines::resolved(
+      [module](const RoutineEntry& e) { return by_ordinal(module, e.ordinal); });
 }
 
 // Every golden value, and the molar-mass vector, through the given routines.
@@ -52,7 +56,7 @@ Routines resolve_by_ordinal(HMODULE module) {
   }
   double y[2] = {0.0, 0.0};
   const std::int64_t ncy = 2, iypos = 1;
-  r.molwts(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
+  r.of(Routine::molar_masses)(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
   if (!same_bits(golden_molar_masses[0], y[0]) || !same_bits(golden_molar_masses[1], y[1])) {
     return ::testing::AssertionFailure()
            << "molar masses " << describe(y[0]) << ", " << describe(y[1]);
@@ -73,10 +77,10 @@ class LoadedDll : public ::testing::Test {
 };
 
 TEST_F(LoadedDll, NameAndOrdinalGiveTheSameRoutine) {
-  for (const ExportedName& e : exported_names) {
-    const RoutineFn named = by_name(module_, e.name);
-    ASSERT_NE(named, nullptr) << e.name;
-    EXPECT_EQ(named, by_ordinal(module_, e.ordinal)) << e.name << " @" << e.ordinal;
+  for (const RoutineEntry& e : routine_table) {
+    const RoutineFn named = by_name(module_, e.exported_name);
+    ASSERT_NE(named, nullptr) << e.exported_name;
+    EXPECT_EQ(named, by_ordinal(module_, e.ordinal)) << e.exported_name << " @" << e.ordinal;
   }
   // Nothing else: no ordinal 0 or 6, and no name in another spelling.
   EXPECT_EQ(by_ordinal(module_, 0), nullptr);
@@ -98,10 +102,7 @@ TEST(DllLifetime, LoadsAndFreesAThousandTimes) {
   for (int i = 0; i < 1000; ++i) {
     const HMODULE module = LoadLibraryW(path.c_str());
     ASSERT_NE(module, nullptr) << "load " << i << ": error " << GetLastError();
-    const Routines named{by_name(module, "SU55IF_PULAVMOLW"), by_name(module, "SU55IF_PULDMASS"),
-                         by_name(module, "SU55IF_PULENTH"), by_name(module, "SU55IF_PULMOLWTS"),
-                         by_name(module, "SU55IF_PULVISC")};
-    ASSERT_TRUE(gives_golden_values(named)) << "load " << i << ", by name";
+    ASSERT_TRUE(gives_golden_values(resolve_by_name(module))) << "load " << i << ", by name";
     ASSERT_TRUE(gives_golden_values(resolve_by_ordinal(module))) << "load " << i << ", by ordinal";
     ASSERT_TRUE(FreeLibrary(module)) << "free " << i;
     ASSERT_EQ(GetModuleHandleW(L"ewmix.dll"), nullptr) << "still loaded after free " << i;

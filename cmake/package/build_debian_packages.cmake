@@ -10,7 +10,7 @@ find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NOT DPKG_DEB OR NOT DPKG_SHLIBDEPS)
   message(FATAL_ERROR "The Debian packages need dpkg-deb and dpkg-shlibdeps: "
-                      "install Debian's dpkg-dev (.ci/install-deps).")
+                      "install Debian's dpkg-dev (.ci/install-deps --full).")
 endif()
 
 if(NOT WERROR)

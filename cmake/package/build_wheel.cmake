@@ -11,13 +11,13 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake)
 
 if(NOT PYTHON)
-  message(FATAL_ERROR "The wheel is built with Debian's /usr/bin/python3 (.ci/install-deps).")
+  message(FATAL_ERROR "The wheel is built with Debian's /usr/bin/python3 (.ci/install-deps --full).")
 endif()
 execute_process(COMMAND ${PYTHON} -c "import build, setuptools, wheel"
                 RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
 if(NOT missing EQUAL 0)
   message(FATAL_ERROR "The wheel needs Debian's python3-build, python3-setuptools and "
-                      "python3-wheel (.ci/install-deps).")
+                      "python3-wheel (.ci/install-deps --full).")
 endif()
 
 file(REMOVE_RECURSE ${STAGING})

@@ -30,7 +30,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every test program runs under qemu-user; binfmt_misc is not relied on, so a
 # test that starts another program of the build has to put the emulator in
-# front of it itself (EWMIX_CROSSCOMPILING_EMULATOR_COMMAND, one line).
+# front of it itself (EWMIX_EMULATOR_COMMAND of QemuTesting.cmake, one line).
 #
 # -L gives the emulated loader its root, where it finds the cross toolchain's
 # ld.so. LD_LIBRARY_PATH then makes that loader take libc from the same

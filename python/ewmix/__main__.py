@@ -8,7 +8,7 @@
 import argparse
 import sys
 
-from . import Library, _values, plot
+from . import Library, _routines, _values, plot
 
 
 def _arguments():
@@ -48,10 +48,12 @@ def main(argv=None):
     try:
         library = Library(args.library)
         if args.command == "value":
-            if args.property == "mean-molar-mass":
-                result = library.mean_molar_mass(args.x1, args.x2)
+            routine = _routines.BY_COMMAND[args.property]
+            function = getattr(library, routine.function)
+            if routine.takes_t:
+                result = function(args.T, args.x1, args.x2)
             else:
-                result = getattr(library, args.property)(args.T, args.x1, args.x2)
+                result = function(args.x1, args.x2)
             print(repr(result))
             return 0
         temperatures = _values.parse_values(args.T, "--T")

@@ -14,13 +14,6 @@ import importlib.util
 import os
 import sys
 
-# The property each routine gives, as the compiled module names it.
-PROPERTY_OF_ROUTINE = {
-    "SU55IF_PULAVMOLW": "mean_molar_mass",
-    "SU55IF_PULDMASS": "density",
-    "SU55IF_PULENTH": "enthalpy",
-    "SU55IF_PULVISC": "viscosity",
-}
 EXTENSION_NAME = "_ufuncs"
 
 
@@ -61,32 +54,37 @@ def find_extension(library_path):
 
 
 class ArrayCalls:
-    """The array calls of one Library."""
+    """The array calls of one loaded library: `addresses` maps each
+    routine's name to its address, for the compiled loops, and `points` to
+    its PointCall, for the per-point path."""
 
-    def __init__(self, library, use_extension=True):
-        self._library = library
-        self.extension = find_extension(library.path) if use_extension else None
+    def __init__(self, library_path, addresses, points, use_extension=True):
+        self._addresses = addresses
+        self._points = points
+        self.extension = find_extension(library_path) if use_extension else None
         self._ufuncs = {}
 
     def _ufunc(self, routine, water_given):
-        key = (routine, water_given)
+        key = (routine.name, water_given)
         ufunc = self._ufuncs.get(key)
         if ufunc is None:
-            address = self._library.routine_address(routine)
-            ufunc = self.extension.make_ufunc(PROPERTY_OF_ROUTINE[routine], address, water_given)
+            ufunc = self.extension.make_ufunc(routine.function, self._addresses[routine.name],
+                                              water_given)
             self._ufuncs[key] = ufunc
         return ufunc
 
     def evaluate(self, routine, t, x_ethanol, x_water):
         """The property at every point of the broadcast inputs: an array of
-        their shape, or a numpy float64 when every input is 0-d. For the
-        viscosity also the errno each point left, in an array of that shape."""
-        inputs = [] if routine == "SU55IF_PULAVMOLW" else [0.0 if t is None else t]
+        their shape, or a numpy float64 when every input is 0-d; and the
+        errno each point left, in an array of that shape, for a routine that
+        sets errno (None for the others)."""
+        inputs = [0.0 if t is None else t] if routine.takes_t else []
         inputs.append(x_ethanol)
         if x_water is not None:
             inputs.append(x_water)
         if self.extension is not None:
-            return self._ufunc(routine, x_water is not None)(*inputs)
+            result = self._ufunc(routine, x_water is not None)(*inputs)
+            return result if routine.sets_errno else (result, None)
         return self._per_point(routine, inputs, x_water is not None)
 
     def _per_point(self, routine, inputs, water_given):
@@ -96,19 +94,19 @@ class ArrayCalls:
             # The compiled loops take what numpy casts to binary64 safely.
             if not numpy.can_cast(array.dtype, numpy.float64, "safe"):
                 raise TypeError("%s: cannot take an array of %s as binary64"
-                                % (PROPERTY_OF_ROUTINE[routine], array.dtype))
+                                % (routine.function, array.dtype))
         points = numpy.broadcast(*arrays)
         values = numpy.empty(points.shape)
         errnos = numpy.zeros(points.shape, dtype=numpy.intc)
-        has_t = routine != "SU55IF_PULAVMOLW"
+        call = self._points[routine.name]
         for i, point in enumerate(points):
-            t = point[0] if has_t else None
-            x1 = point[1 if has_t else 0]
+            t = point[0] if routine.takes_t else None
+            x1 = point[1 if routine.takes_t else 0]
             x2 = point[-1] if water_given else None
-            values.flat[i], errnos.flat[i] = self._library._point(routine, t, x1, x2)
+            values.flat[i], errnos.flat[i] = call(t, x1, x2)
         if not points.shape:
             values, errnos = values[()], errnos[()]
-        return (values, errnos) if routine == "SU55IF_PULVISC" else values
+        return values, errnos if routine.sets_errno else None
 
 
 def errno_points(errnos, shown=5):

@@ -1,8 +1,12 @@
 """Finding the ewmix shared library on this machine."""
 
+import collections
+import ctypes
 import ctypes.util
 import os
 import sys
+
+from . import _routines
 
 # The file the system's loader knows the library by, per platform.
 if sys.platform.startswith("win"):
@@ -57,3 +61,24 @@ def find_library(path=None):
     raise FileNotFoundError(
         "cannot find the ewmix library; set EWMIX_LIBRARY or pass its path. Searched: "
         + ", ".join(searched) + ", and the system's library path")
+
+
+Loaded = collections.namedtuple("Loaded", ["path", "functions"])
+
+_SIGNATURE = [ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int64),
+              ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int64),
+              ctypes.POINTER(ctypes.c_int64), ctypes.POINTER(ctypes.c_int64), ctypes.c_void_p]
+
+
+def load(path=None):
+    """Opens the library (`path`, or found as find_library says) and resolves
+    its five routines: Loaded(path, {name: ctypes function})."""
+    found = find_library(path)
+    dll = ctypes.CDLL(found, use_errno=True)
+    functions = {}
+    for routine in _routines.ROUTINES:
+        function = getattr(dll, routine.name)
+        function.argtypes = _SIGNATURE
+        function.restype = None
+        functions[routine.name] = function
+    return Loaded(found, functions)

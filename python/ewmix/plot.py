@@ -1,24 +1,23 @@
 """Charts of one property against temperature or composition, several
 curves to a chart, drawn with matplotlib (imported only here)."""
 
-# What each property is called on a chart, its unit there, and the factor
-# from the library's unit to it (one binary64 multiplication per value).
-PROPERTIES = {
-    "mean-molar-mass": ("Mean molar mass", "kg/kmol", 1.0),
-    "density": ("Mass density", "kg/m³", 1.0),
-    "enthalpy": ("Molar enthalpy relative to 273.15 K", "kJ/mol", 1.0),
-    "viscosity": ("Dynamic viscosity", "mPa·s", 1000.0),
-}
+from . import _routines
+
+# The properties a chart can show, by their command-line names: (title, the
+# chart's unit, the factor from the library's unit to it: one binary64
+# multiplication per value).
+PROPERTIES = {r.command: (r.title, r.chart_unit, r.chart_factor)
+              for r in _routines.POINT_ROUTINES}
 
 # °C = K - 273.15 on the temperature axis and in curve labels.
 CELSIUS_OFFSET = 273.15
 
 
 def _evaluate(library, prop, temperatures, x_ethanol):
-    if prop == "mean-molar-mass":
-        return library.mean_molar_mass(x_ethanol)
-    method = getattr(library, prop)
-    return method(temperatures, x_ethanol)
+    routine = _routines.BY_COMMAND[prop]
+    if not routine.takes_t:
+        return getattr(library, routine.function)(x_ethanol)
+    return getattr(library, routine.function)(temperatures, x_ethanol)
 
 
 def draw(library, prop, against, temperatures, x_ethanol, output, t_unit="K", title=None,

@@ -2,13 +2,24 @@
 #ifndef EWMIX_BOUNDARY_ADDRESSING_HPP
 #define EWMIX_BOUNDARY_ADDRESSING_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ewmix::boundary {
 
-// Positions count from 1; one of 0 or below lies before the vector's start
-// and names no place.
-constexpr bool names_a_place(std::int64_t position) noexcept { return position >= 1; }
+// The largest element offset from a vector's start that a pointer can be
+// moved by: (position - 1) * 8 bytes must fit in ptrdiff_t, so 2^60 - 1 on
+// 64-bit targets and 2^28 - 1 on 32-bit ones. Beyond it the place would lie
+// outside the address space (the sum would wrap, or lose its high bits when
+// narrowed to a 32-bit offset).
+constexpr std::uint64_t largest_offset = PTRDIFF_MAX / sizeof(double);
+
+// Positions count from 1. One of 0 or below lies before the vector's start,
+// one above largest_offset + 1 beyond any address: neither names a place.
+// Both in one unsigned comparison, as cheap as the test for 0 or below alone.
+constexpr bool names_a_place(std::int64_t position) noexcept {
+  return static_cast<std::uint64_t>(position) - 1u <= largest_offset;
+}
 
 // Element `position` of `vector`, counting from 1. Only for a position that
 // names a place and that the call reads or writes through: adding any other
@@ -16,7 +27,7 @@ constexpr bool names_a_place(std::int64_t position) noexcept { return position >
 // behaviour even when nothing is read there.
 template <class T>
 constexpr T* place(T* vector, std::int64_t position) noexcept {
-  return vector + (position - 1);
+  return vector + static_cast<std::ptrdiff_t>(position - 1);
 }
 
 // The routines with a composition count read the composition (and the

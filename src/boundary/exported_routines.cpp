@@ -7,12 +7,20 @@
 // then forms places from them. A position the call does not use (an input
 // it never reads, or any position of a call that writes nothing) may hold
 // any value, and is never added to a pointer; the places of inputs a
-// calculation does not read are passed as null.
+// calculation does not read are passed as null. A position so large that its
+// place would lie outside the address space names no place either.
+//
+// The routines that do arithmetic run their calculation in round-to-nearest
+// with subnormals kept, whatever the caller's floating-point environment
+// (boundary/caller_environment.hpp). The molar-mass vector only copies
+// constants, which no rounding mode or flush can change, and is left as it
+// is.
 #include "ewmix.h"
 
 #include <type_traits>
 
 #include "boundary/addressing.hpp"
+#include "boundary/caller_environment.hpp"
 #include "properties/density.hpp"
 #include "properties/enthalpy.hpp"
 #include "properties/molar_mass.hpp"
@@ -26,6 +34,7 @@ static_assert(std::is_same_v<decltype(SU55IF_PULENTH), ewmix_property_routine>);
 static_assert(std::is_same_v<decltype(SU55IF_PULMOLWTS), ewmix_property_routine>);
 static_assert(std::is_same_v<decltype(SU55IF_PULVISC), ewmix_property_routine>);
 
+using ewmix::boundary::in_library_environment;
 using ewmix::boundary::names_a_place;
 using ewmix::boundary::place;
 using ewmix::boundary::reads_composition;
@@ -38,6 +47,54 @@ using ewmix::boundary::reads_composition;
 #else
 #define EWMIX_ROUTINE_START
 #endif
+
+namespace {
+
+void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
+                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                     const std::int64_t* iypos, void* spare) noexcept {
+  const bool reads_x = reads_composition(nc);
+  if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[0]))) return;
+  ewmix::properties::mean_molar_mass(reads_x ? place(xval, ixpos[0]) : nullptr, nc,
+                                     place(yval, iypos[0]), spare);
+}
+
+// The density reads neither the temperature nor the second input.
+void mass_density(const double* xval, const std::int64_t* nc, double* yval,
+                  const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
+                  void* spare) noexcept {
+  const bool reads_x = reads_composition(nc);
+  if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[2]))) return;
+  ewmix::properties::mass_density(nullptr, nullptr, reads_x ? place(xval, ixpos[2]) : nullptr, nc,
+                                  place(yval, iypos[0]), spare);
+}
+
+// The enthalpy reads the temperature and the composition for a count of one
+// or more, and never the second input.
+void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
+                    const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                    const std::int64_t* iypos, void* spare) noexcept {
+  const bool reads_inputs = reads_composition(nc);
+  if (!names_a_place(iypos[0]) ||
+      (reads_inputs && (!names_a_place(ixpos[0]) || !names_a_place(ixpos[2])))) {
+    return;
+  }
+  const double* const t = reads_inputs ? place(xval, ixpos[0]) : nullptr;
+  const double* const x = reads_inputs ? place(xval, ixpos[2]) : nullptr;
+  ewmix::properties::molar_enthalpy(t, nullptr, x, nc, place(yval, iypos[0]), spare);
+}
+
+// The viscosity always reads the temperature and both mole fractions; it
+// reads neither the count nor the second input.
+void viscosity(const double* xval, const std::int64_t* nc, double* yval,
+               const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
+               void* spare) noexcept {
+  if (!names_a_place(iypos[0]) || !names_a_place(ixpos[0]) || !names_a_place(ixpos[2])) return;
+  ewmix::properties::viscosity(place(xval, ixpos[0]), nullptr, place(xval, ixpos[2]), nc,
+                               place(yval, iypos[0]), spare);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -52,51 +109,31 @@ EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULMOLWTS(const double* /*xval*/,
 }
 
 EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc,
-                                                     double* yval, const std::int64_t* /*ncy*/,
+                                                     double* yval, const std::int64_t* ncy,
                                                      const std::int64_t* ixpos,
                                                      const std::int64_t* iypos, void* spare) {
-  const bool reads_x = reads_composition(nc);
-  if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[0]))) return;
-  ewmix::properties::mean_molar_mass(reads_x ? place(xval, ixpos[0]) : nullptr, nc,
-                                     place(yval, iypos[0]), spare);
+  in_library_environment<mean_molar_mass>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
 
-// The density reads neither the temperature nor the second input.
 EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULDMASS(const double* xval, const std::int64_t* nc,
-                                                    double* yval, const std::int64_t* /*ncy*/,
+                                                    double* yval, const std::int64_t* ncy,
                                                     const std::int64_t* ixpos,
                                                     const std::int64_t* iypos, void* spare) {
-  const bool reads_x = reads_composition(nc);
-  if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[2]))) return;
-  ewmix::properties::mass_density(nullptr, nullptr, reads_x ? place(xval, ixpos[2]) : nullptr, nc,
-                                  place(yval, iypos[0]), spare);
+  in_library_environment<mass_density>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
 
-// The enthalpy reads the temperature and the composition for a count of one
-// or more, and never the second input.
 EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULENTH(const double* xval, const std::int64_t* nc,
-                                                   double* yval, const std::int64_t* /*ncy*/,
+                                                   double* yval, const std::int64_t* ncy,
                                                    const std::int64_t* ixpos,
                                                    const std::int64_t* iypos, void* spare) {
-  const bool reads_inputs = reads_composition(nc);
-  if (!names_a_place(iypos[0]) ||
-      (reads_inputs && (!names_a_place(ixpos[0]) || !names_a_place(ixpos[2])))) {
-    return;
-  }
-  const double* const t = reads_inputs ? place(xval, ixpos[0]) : nullptr;
-  const double* const x = reads_inputs ? place(xval, ixpos[2]) : nullptr;
-  ewmix::properties::molar_enthalpy(t, nullptr, x, nc, place(yval, iypos[0]), spare);
+  in_library_environment<molar_enthalpy>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
 
-// The viscosity always reads the temperature and both mole fractions; it
-// reads neither the count nor the second input.
 EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULVISC(const double* xval, const std::int64_t* nc,
-                                                   double* yval, const std::int64_t* /*ncy*/,
+                                                   double* yval, const std::int64_t* ncy,
                                                    const std::int64_t* ixpos,
                                                    const std::int64_t* iypos, void* spare) {
-  if (!names_a_place(iypos[0]) || !names_a_place(ixpos[0]) || !names_a_place(ixpos[2])) return;
-  ewmix::properties::viscosity(place(xval, ixpos[0]), nullptr, place(xval, ixpos[2]), nc,
-                               place(yval, iypos[0]), spare);
+  in_library_environment<viscosity>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
 
 }  // extern "C"

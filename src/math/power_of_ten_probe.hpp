@@ -22,6 +22,13 @@ double accurate_only(double x) noexcept;
 // |x| in [2^-56, 307.5); returns m.
 int fast_approximation(double x, double* hi, double* lo) noexcept;
 
+// The main range's rounding test on a fast-path result hi + lo (hi a
+// multiple of 2^-52 in [0.9986, 1.9973], |lo| < 2^-18.8): true when it lets
+// RN(hi + lo) through as the result, false when it sends the input on to the
+// accurate path. The fused variant's test on lo's place, or the baseline's
+// two-sided test, as the build has it.
+bool fast_rounding_test(double hi, double lo) noexcept;
+
 // The accurate path's unrounded triple-double h + m + l of 10^x / 2^m, for
 // the same exponents as accurate_only; returns m.
 int accurate_approximation(double x, double* h, double* m, double* l) noexcept;

@@ -1,8 +1,10 @@
-/* A C host of the installed library: the enthalpy of a stream at 298.15 K
- * with x = (0.5, 0.5), laid out as hosts lay out their value vectors, and the
- * other four routines, each compared with its golden bit pattern. Built by
- * the consumer projects, once through find_package and once through
- * pkg-config, to show that the installed package is complete. */
+/* A C host of the library: the enthalpy of a stream at 298.15 K with
+ * x = (0.5, 0.5), laid out as hosts lay out their value vectors, and the
+ * other four routines, each compared with its golden bit pattern; no element
+ * of the result vector but the result slot is written. Plain C99, strictly:
+ * the build's own test of the public header as C (c_host), and the program
+ * the consumer projects build against an installed package, once through
+ * find_package and once through pkg-config, to show that it is complete. */
 #include <inttypes.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -28,14 +30,15 @@ static void expect(const char *routine, double value, uint64_t golden) {
 
 int main(void) {
   /* T at position 3, the second input at 5, x(1), x(2) at 7 and 8. */
-  const double xval[8] = {0.0, 0.0, 298.15, 0.0, 0.0, 0.0, 0.5, 0.5};
+  const double xval[8] = {0.0, 0.0, 298.15, 0.0, -1.0, 0.0, 0.5, 0.5};
   const int64_t nc = 2, ncy = 2;
   const int64_t ixpos[3] = {3, 5, 7};
   const int64_t composition_at[1] = {7};
   const int64_t iypos[1] = {4};
   const int64_t first[1] = {1};
-  double yval[4] = {0.0, 0.0, 0.0, 0.0};
+  double yval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   double molar_masses[2] = {0.0, 0.0};
+  int i;
 
   SU55IF_PULENTH(xval, &nc, yval, &ncy, ixpos, iypos, NULL);
   expect("SU55IF_PULENTH", yval[3], UINT64_C(0x3FF361015983A646));
@@ -48,5 +51,11 @@ int main(void) {
   SU55IF_PULMOLWTS(xval, &nc, molar_masses, &ncy, ixpos, first, NULL);
   expect("SU55IF_PULMOLWTS", molar_masses[0], UINT64_C(0x404708D500000000));
   expect("SU55IF_PULMOLWTS", molar_masses[1], UINT64_C(0x403203D700000000));
+  for (i = 0; i < 6; ++i) {
+    if (i != 3 && bits_of(yval[i]) != 0) {
+      printf("element %d of the result vector was written\n", i + 1);
+      ++failures;
+    }
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -8,12 +8,26 @@
 # instead, and both must give the same viscosity, bit for bit. Prints
 # "skipped: ..." (which the test takes as a skip) where glibc has no hwcaps
 # folders or the processor lacks x86-64-v3.
-execute_process(COMMAND ${LOADER} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+#
+# With -DEMULATOR=<qemu-x86_64> -DCPU=<model of a processor without
+# x86-64-v3> the host runs under the emulator as well: there the loader must
+# report no x86-64-v3 and map the baseline copy, whose viscosity must be the
+# one of the native run.
+set(emulated)
+if(EMULATOR)
+  set(emulated ${EMULATOR} -cpu ${CPU})
+endif()
+execute_process(COMMAND ${emulated} ${LOADER} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT help MATCHES "Subdirectories of glibc-hwcaps directories")
   message("skipped: this glibc's loader (${LOADER}) has no glibc-hwcaps folders (glibc 2.33 on)")
   return()
 endif()
-if(NOT help MATCHES "x86-64-v3 \\(supported")
+if(EMULATOR)
+  if(help MATCHES "x86-64-v3 \\(supported")
+    message(FATAL_ERROR "the loader under ${emulated} reports x86-64-v3: no model of a "
+                        "processor without it")
+  endif()
+elseif(NOT help MATCHES "x86-64-v3 \\(supported")
   message("skipped: the loader reports that this processor lacks x86-64-v3")
   return()
 endif()
@@ -43,6 +57,30 @@ function(run_host out_path out_value)
   set(${out_path} ${path} PARENT_SCOPE)
   set(${out_value} ${value} PARENT_SCOPE)
 endfunction()
+
+if(EMULATOR)
+  run_host(native native_value)
+  execute_process(COMMAND ${emulated} -E LD_LIBRARY_PATH=${libdir} ${HOST}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the host failed under ${emulated}: ${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${out}")
+  list(GET lines 0 emulated_path)
+  list(GET lines 1 emulated_value)
+  file(REAL_PATH ${emulated_path} emulated_real)
+  file(REAL_PATH ${libdir}/libewmix.so.1 expected_baseline)
+  if(NOT emulated_real STREQUAL expected_baseline)
+    message(FATAL_ERROR "on ${CPU} the loader mapped ${emulated_path}, not the baseline copy")
+  endif()
+  if(NOT emulated_value STREQUAL native_value)
+    message(FATAL_ERROR "the baseline copy on ${CPU} gives the viscosity ${emulated_value}, "
+                        "this processor's run ${native_value} (${native})")
+  endif()
+  message(STATUS "on ${CPU} the loader mapped the baseline copy ${emulated_path}; viscosity "
+                 "${emulated_value}, as from ${native} on this processor")
+  return()
+endif()
 
 run_host(picked picked_value)
 file(REAL_PATH ${picked} picked_real)

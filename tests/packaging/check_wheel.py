@@ -43,7 +43,7 @@ for routine, t, x1, x2, count, expected in golden.cases():
                         % (routine, t, x1, x2, got.hex(), expected.hex()))
 # The molar masses, ethanol then water, kg/kmol.
 masses = [m.hex() for m in ewmix.molar_masses()]
-if masses != [float.fromhex(m).hex() for m in ("0x1.708d5p+5", "0x1.203d7p+4")]:
+if masses != [m.hex() for m in golden.molar_masses()]:
     failures.append("molar_masses() = %s" % masses)
 if checked != set(FUNCTIONS):
     failures.append("no golden case for %s" % sorted(set(FUNCTIONS) - checked))

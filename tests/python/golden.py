@@ -1,10 +1,13 @@
-"""The golden table of the C++ tests (tests/golden_cases.inc), read for the
-Python tests so that both check the very same values."""
+"""The golden table and molar masses of the C++ tests (tests/golden_cases.inc,
+tests/golden_molar_masses.inc), read for the Python tests so that both check
+the very same values."""
 
 import os
 import re
 
-GOLDEN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden_cases.inc")
+_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+GOLDEN_FILE = os.path.join(_TESTS, "golden_cases.inc")
+MOLAR_MASSES_FILE = os.path.join(_TESTS, "golden_molar_masses.inc")
 
 # The routine each row names, as the Python module calls it.
 ROUTINES = {
@@ -33,3 +36,12 @@ def cases():
     if not rows:
         raise RuntimeError("no golden cases read from " + GOLDEN_FILE)
     return rows
+
+
+def molar_masses():
+    """The component molar masses (ethanol, water) as floats."""
+    with open(MOLAR_MASSES_FILE, encoding="utf-8") as f:
+        masses = tuple(float.fromhex(line.split(",")[0]) for line in f if line.startswith("0x"))
+    if len(masses) != 2:
+        raise RuntimeError("expected two molar masses in " + MOLAR_MASSES_FILE)
+    return masses

@@ -34,8 +34,7 @@ def libraries():
     """The module's library, with the compiled loops, and a second one that
     makes its array calls through ctypes."""
     compiled = ewmix.library()
-    fallback = ewmix.Library(compiled.path)
-    fallback._array_calls = _arrays.ArrayCalls(fallback, use_extension=False)
+    fallback = ewmix.Library(compiled.path, compiled_loops=False)
     return [("compiled", compiled), ("ctypes", fallback)]
 
 
@@ -55,6 +54,13 @@ def per_point(lib, prop, t, x1, x2=None):
                 p.insert(0, None)
             expected.flat[i] = PROPERTIES[prop](lib, *p)
     return expected
+
+
+def errno_of_point(lib, t, x1):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ewmix.RangeWarning)
+        lib.viscosity(float(t), float(x1))
+    return lib.last_errno
 
 
 class BitForBit(unittest.TestCase):
@@ -190,8 +196,8 @@ class Errno(unittest.TestCase):
         x1 = np.array([0.0, 0.5, 1.0])
         for path, lib in libraries():
             with self.subTest(path=path):
-                expected = np.array([[lib._point("SU55IF_PULVISC", a, b, None)[1] != 0
-                                      for b in x1] for a in t[:, 0]])
+                expected = np.array([[errno_of_point(lib, a, b) != 0 for b in x1]
+                                     for a in t[:, 0]])
                 self.assertTrue(expected.any() and not expected.all())
                 with warnings.catch_warnings(record=True) as caught:
                     warnings.simplefilter("always")

@@ -11,7 +11,7 @@ import warnings
 import ewmix
 import golden
 
-MOLAR_MASSES = (float.fromhex("0x1.708d5p+5"), float.fromhex("0x1.203d7p+4"))
+MOLAR_MASSES = golden.molar_masses()
 
 
 class GoldenValues(unittest.TestCase):

@@ -53,27 +53,6 @@ class Exp10Oracle {
     return {v, finite_x && (std::isinf(v) || v == 0.0)};
   }
 
-  // Distance of 10^x from the nearest rounding boundary (midpoint between
-  // binary64 neighbours), in units of the result's last place, as -log2:
-  // the number of identical bits after the rounding bit, roughly.
-  double hardness(double x, mpfr_prec_t prec = 400) {
-    mpfr_t big, t;
-    mpfr_init2(big, prec);
-    mpfr_init2(t, prec);
-    mpfr_set_d(t, x, MPFR_RNDN);
-    mpfr_exp10(big, t, MPFR_RNDN);
-    // Scale to [2^52, 2^53) and look at the fraction.
-    const long e = mpfr_get_exp(big);  // big = m 2^e, m in [0.5, 1)
-    mpfr_mul_2si(big, big, 53 - e, MPFR_RNDN);
-    mpfr_frac(t, big, MPFR_RNDN);
-    mpfr_sub_d(t, t, 0.5, MPFR_RNDN);
-    mpfr_abs(t, t, MPFR_RNDN);
-    double d = mpfr_get_d(t, MPFR_RNDN);
-    mpfr_clear(big);
-    mpfr_clear(t);
-    return d == 0.0 ? 1e9 : -std::log2(d);
-  }
-
  private:
   mpfr_t x_, y_;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "math/power_of_ten.hpp"
+#include "math/power_of_ten_data.hpp"
 #include "math/power_of_ten_probe.hpp"
 #include "support/mpfr_oracle.hpp"
 
@@ -85,6 +86,13 @@ inline SweepResult sweep(std::uint64_t count, std::uint64_t seed, const Exponent
 }
 
 // ---- exponent sources -----------------------------------------------------
+
+// Where 10^x leaves the binary64 range: the generated constants, which the
+// threshold cases of power_of_ten_cases.hpp hold against MPFR.
+using detail::pow10::kOverflowLimit;
+using detail::pow10::kUnderflowLimit;
+// The exponent whose 10^x lies nearest 2^-1022, the smallest normal number.
+inline constexpr double kNormalLimit = -0x1.33a7146f72a42p+8;
 
 inline double uniform(std::mt19937_64& rng, double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(rng);

@@ -15,6 +15,7 @@
 
 #include "support/binary64.hpp"
 #include "support/property_calls.hpp"
+#include "support/routines.hpp"
 
 namespace ewmix::testing::digest {
 
@@ -23,9 +24,13 @@ namespace ewmix::testing::digest {
 constexpr int part_count = 2;
 constexpr int stream_count = 6;
 inline constexpr const char* part_names[part_count] = {"grid", "random"};
-inline constexpr const char* stream_names[stream_count] = {"molar_masses", "mean_molar_mass",
-                                                           "mass_density", "molar_enthalpy",
-                                                           "viscosity",    "viscosity_range_error"};
+// One stream per routine, in the order below, and the viscosity's errno last.
+inline constexpr Routine stream_routines[stream_count - 1] = {
+    Routine::molar_masses, Routine::mean_molar_mass, Routine::mass_density, Routine::molar_enthalpy,
+    Routine::viscosity};
+inline const char* stream_name(int s) {
+  return s < stream_count - 1 ? entry(stream_routines[s]).name : "viscosity_range_error";
+}
 
 class SplitMix64 {
  public:
@@ -62,10 +67,7 @@ inline std::uint64_t canonical(double v) {
   return std::isnan(v) ? std::uint64_t{0x7ff8000000000000u} : bits_of(v);
 }
 
-struct Input {
-  double t, second, x1, x2;
-  std::int64_t nc, ncy;
-};
+using Input = Arguments;
 
 // Every draw is a statement of its own: the order of evaluation within one
 // expression is unspecified in C++.
@@ -155,26 +157,18 @@ struct Outcome {
 
 inline Outcome evaluate(const Routines& lib, const Input& in) {
   Outcome o{};
-  double masses[3] = {digest_sentinel, digest_sentinel, digest_sentinel};
-  const double xval[4] = {in.t, in.second, in.x1, in.x2};
-  const std::int64_t ixpos[3] = {1, 2, 3};
-  const std::int64_t iypos[1] = {1};
-  lib.molwts(xval, &in.nc, masses, &in.ncy, ixpos, iypos, nullptr);
-  for (int k = 0; k < 3; ++k) o.words[0][k] = canonical(masses[k]);
-  o.length[0] = 3;
-  const Routine routines[] = {Routine::mean_molar_mass, Routine::mass_density,
-                              Routine::molar_enthalpy};
-  for (int k = 0; k < 3; ++k) {
-    const Routine r = routines[k];
-    o.words[1 + k][0] = canonical(call(lib.of(r), r, in.t, in.x1, in.x2, in.nc, in.second));
-    o.length[1 + k] = 1;
+  for (int s = 0; s < stream_count - 1; ++s) {
+    const Routine r = stream_routines[s];
+    double y[3] = {digest_sentinel, digest_sentinel, digest_sentinel};
+    errno = 0;
+    call_in_standard_layout(lib.of(r), r, in, y);
+    o.length[s] = r == Routine::molar_masses ? 3 : 1;
+    for (int k = 0; k < o.length[s]; ++k) o.words[s][k] = canonical(y[k]);
+    if (r == Routine::viscosity) {
+      o.words[stream_count - 1][0] = errno == ERANGE ? 1u : 0u;
+      o.length[stream_count - 1] = 1;
+    }
   }
-  errno = 0;
-  const double mu = call(lib.visc, Routine::viscosity, in.t, in.x1, in.x2, in.nc, in.second);
-  const bool range_error = errno == ERANGE;
-  o.words[4][0] = canonical(mu);
-  o.words[5][0] = range_error ? 1u : 0u;
-  o.length[4] = o.length[5] = 1;
   return o;
 }
 

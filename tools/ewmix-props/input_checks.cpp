@@ -14,11 +14,14 @@ void InputChecks::warn(Kind kind, const std::string& message) {
 }
 
 void InputChecks::temperature(double t_kelvin) {
+  // Each kind is reported once: the message is built only the first time.
   if (t_kelvin <= 0.0) {
+    if (warned_[not_above_zero]) return;
     warn(not_above_zero,
          "T = " + shortest(t_kelvin) +
              " K is at or below absolute zero, where the correlations mean nothing");
   } else if (t_kelvin < checked_t_low || t_kelvin > checked_t_high) {
+    if (warned_[outside_checked_range]) return;
     warn(outside_checked_range,
          "T = " + shortest(t_kelvin) + " K is outside " + shortest(checked_t_low) + " to " +
              shortest(checked_t_high) +
@@ -33,13 +36,13 @@ void InputChecks::fractions(Fractions given, const char* basis) {
     double value;
   } entries[] = {{"ethanol", given.ethanol}, {"water", given.water}};
   for (const auto& e : entries) {
-    if (!(e.value >= 0.0 && e.value <= 1.0)) {
+    if (!(e.value >= 0.0 && e.value <= 1.0) && !warned_[fraction_outside_unit]) {
       warn(fraction_outside_unit, std::string("the ") + e.name + " " + basis + " fraction " +
                                       shortest(e.value) + " is outside [0, 1]");
     }
   }
   const double sum = given.ethanol + given.water;
-  if (!(std::fabs(sum - 1.0) <= fraction_sum_tolerance)) {
+  if (!(std::fabs(sum - 1.0) <= fraction_sum_tolerance) && !warned_[sum_not_one]) {
     warn(sum_not_one, std::string("the ") + basis + " fractions " + shortest(given.ethanol) +
                           " and " + shortest(given.water) + " sum to " + shortest(sum) + ", not 1");
   }

@@ -32,7 +32,6 @@ class Library {
   Library& operator=(const Library&) = delete;
 
   const Routines& routines() const { return routines_; }
-  const std::string& path() const { return path_; }
 
   // The file the system actually loaded, with every symbolic link resolved
   // (libewmix.so.1 -> libewmix.so.1.0.0): the path given or searched for may

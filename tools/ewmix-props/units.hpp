@@ -13,6 +13,9 @@ constexpr double celsius_offset = 273.15;
 // mPa*s = Pa*s * 1000 and J/mol = kJ/mol * 1000: one product each.
 constexpr double milli_per_unit = 1000.0;
 
+// What a printed value measures, for its unit.
+enum class Quantity { molar_mass, density, enthalpy, viscosity };
+
 struct Units {
   bool celsius_input = false;
   bool viscosity_in_mpa_s = false;
@@ -25,6 +28,33 @@ struct Units {
   }
   const char* viscosity_unit() const { return viscosity_in_mpa_s ? "mPa*s" : "Pa*s"; }
   const char* enthalpy_unit() const { return enthalpy_in_j_per_mol ? "J/mol" : "kJ/mol"; }
+
+  // A library value of `q` in the chosen unit.
+  double convert(Quantity q, double value) const {
+    return q == Quantity::enthalpy ? enthalpy(value)
+           : q == Quantity::viscosity ? viscosity(value)
+                                      : value;
+  }
+  // The unit as the text output shows it ("kg/m^3") and as a CSV or JSON
+  // key ends in it ("kg_per_m3").
+  const char* text(Quantity q) const {
+    switch (q) {
+      case Quantity::molar_mass: return "kg/kmol";
+      case Quantity::density: return "kg/m^3";
+      case Quantity::enthalpy: return enthalpy_unit();
+      case Quantity::viscosity: return viscosity_unit();
+    }
+    return "";
+  }
+  const char* key(Quantity q) const {
+    switch (q) {
+      case Quantity::molar_mass: return "kg_per_kmol";
+      case Quantity::density: return "kg_per_m3";
+      case Quantity::enthalpy: return enthalpy_in_j_per_mol ? "J_per_mol" : "kJ_per_mol";
+      case Quantity::viscosity: return viscosity_in_mpa_s ? "mPa_s" : "Pa_s";
+    }
+    return "";
+  }
 };
 
 // Reads the three unit options (the names --help shows: K or C, Pa.s or

@@ -1,4 +1,5 @@
-"""Runs the README's examples exactly as the README writes them.
+"""Runs a page's examples exactly as the page writes them: the README's, and
+each host language's page under docs/hosts.
 
 Each example is a fenced block after a marker comment:
   <!-- example: NAME -->    the block is a file to save under NAME, which
@@ -14,7 +15,11 @@ this build. The environment is a newcomer's: no EWMIX_LIBRARY, PYTHONPATH
 or LD_LIBRARY_PATH, so a program that does not say where its library is
 does not start. A command that writes anything to stderr fails too.
 
-Usage: run_readme_examples.py README SOURCE_DIR BUILD_DIR
+Usage: run_doc_examples.py PAGE SOURCE_DIR BUILD_DIR [LANGUAGE...]
+
+Each LANGUAGE (a fence's info string: c, python, r, ...) must have a marked
+file on the page. Every run's time is printed, so a page's cost shows in the
+test's log.
 """
 
 import difflib
@@ -24,14 +29,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 MARKED_BLOCK = re.compile(r"<!-- example: (\S+) -->[ \t]*\n\s*```([^\n]*)\n(.*?)^```", re.M | re.S)
-# The hosts the README promises an example for, by the fence's info string.
-REQUIRED_LANGUAGES = {"c", "cpp", "cmake", "fortran", "python"}
 
 
 def scratch_tree(source_dir, build_dir):
-    work = tempfile.mkdtemp(prefix="ewmix-readme-")
+    work = tempfile.mkdtemp(prefix="ewmix-examples-")
     for entry in os.listdir(source_dir):
         if entry not in ("build", ".git"):
             os.symlink(os.path.join(source_dir, entry), os.path.join(work, entry))
@@ -79,8 +83,9 @@ def check_programs_load_this_build(work, build_dir, environment):
 
 
 def main():
-    readme, source_dir, build_dir = sys.argv[1:4]
-    with open(readme, encoding="utf-8") as f:
+    page, source_dir, build_dir = sys.argv[1:4]
+    required_languages = set(sys.argv[4:])
+    with open(page, encoding="utf-8") as f:
         text = f.read()
     blocks = []
     previous_end = 0
@@ -95,9 +100,9 @@ def main():
         blocks.append(match.groups())
         previous_end = match.end()
     languages = {info.strip() for kind, info, _ in blocks if kind not in ("run", "output")}
-    missing = REQUIRED_LANGUAGES - languages
+    missing = required_languages - languages
     if missing or not any(kind == "run" for kind, _, _ in blocks):
-        print("the README has no marked example for: " + ", ".join(sorted(missing) or ["a run"]))
+        print("%s has no marked example for: %s" % (page, ", ".join(sorted(missing) or ["a run"])))
         return 1
 
     work = scratch_tree(source_dir, build_dir)
@@ -108,8 +113,10 @@ def main():
         for kind, _, text in blocks:
             if kind == "run":
                 print("$ " + text.rstrip().replace("\n", "\n$ "))
+                start = time.monotonic()
                 result = subprocess.run(["sh", "-e", "-c", text], cwd=work, env=environment,
                                         capture_output=True, text=True)
+                print("(%.2f s)" % (time.monotonic() - start))
                 last_run = result
                 if result.returncode != 0 or result.stderr:
                     failures += 1
@@ -122,10 +129,10 @@ def main():
                     continue
                 if last_run.stdout != text:
                     failures += 1
-                    print("the output differs from the README's:")
+                    print("the output differs from the page's:")
                     sys.stdout.writelines(difflib.unified_diff(
                         text.splitlines(True), last_run.stdout.splitlines(True),
-                        "README", "printed"))
+                        os.path.basename(page), "printed"))
                 last_run = None
             else:
                 os.makedirs(os.path.dirname(os.path.join(work, kind)), exist_ok=True)

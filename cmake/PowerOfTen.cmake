@@ -1,0 +1,55 @@
+# Every build of src/math/power_of_ten.cpp, from one function: the library's
+# own (in its object target), the tests' probe builds, the benchmarks'
+# renamed copies, each for the baseline or for x86-64-v3.
+#
+#   ewmix_power_of_ten(<name> [INTO] [STATIC] [PROBE] [NAMESPACE <ns>]
+#                      [SOURCE_DIR <src>] [COMPILE_OPTIONS <option>...])
+#
+#   INTO        <name> is an existing target (the library's objects): the file
+#               is added to its sources and compiled with its flags.
+#   otherwise   a new library <name>: an object library, or a static one with
+#               STATIC, compiled as the library's objects are (position-
+#               independent, hidden symbols, no exceptions or RTTI, the exact
+#               arithmetic of every target) with <src> (default: this tree's
+#               src/) as its include directory.
+#   PROBE       compiles the test-only hooks in (math/power_of_ten_probe.hpp),
+#               which the shipped library never has.
+#   NAMESPACE   renames the namespace ewmix, so that the copy links into one
+#               program beside the library's own build.
+#   COMPILE_OPTIONS  added last, e.g. -march=x86-64-v3.
+function(ewmix_power_of_ten name)
+  cmake_parse_arguments(P "INTO;STATIC;PROBE" "NAMESPACE;SOURCE_DIR" "COMPILE_OPTIONS" ${ARGN})
+  if(NOT P_SOURCE_DIR)
+    set(P_SOURCE_DIR ${PROJECT_SOURCE_DIR}/src)
+  endif()
+  set(source ${P_SOURCE_DIR}/math/power_of_ten.cpp)
+  if(P_INTO)
+    target_sources(${name} PRIVATE ${source})
+    return()
+  endif()
+  if(P_STATIC)
+    add_library(${name} STATIC ${source})
+  else()
+    add_library(${name} OBJECT ${source})
+  endif()
+  target_include_directories(${name} PUBLIC ${P_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(MSVC)
+    target_compile_options(${name} PRIVATE /EHs-c- /GR-)
+  else()
+    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
+                                           -fno-asynchronous-unwind-tables)
+  endif()
+  if(P_PROBE)
+    target_compile_definitions(${name} PUBLIC EWMIX_POWER_OF_TEN_PROBE)
+  endif()
+  if(P_NAMESPACE)
+    target_compile_definitions(${name} PRIVATE ewmix=${P_NAMESPACE})
+  endif()
+  ewmix_exact_arithmetic(${name})
+  ewmix_warnings(${name})
+  target_compile_options(${name} PRIVATE ${P_COMPILE_OPTIONS})
+endfunction()

@@ -1,0 +1,74 @@
+"""The five routines with the host's own seven arguments, checked so that a
+bad position or count raises here instead of reaching the library."""
+
+import ctypes
+import warnings
+
+from . import _routines
+from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
+
+
+def _vector(ctype, values):
+    if isinstance(values, ctypes.Array):
+        return values
+    return (ctype * len(values))(*values)
+
+
+def _call(routine, function, record, xval, nc, yval, ncy, ixpos, iypos):
+    """Calls `function`, the loaded `routine`, after checking that every
+    range the call may touch lies inside its vector (IndexError otherwise)."""
+    xval = [] if xval is None else xval
+    ixpos = [0] if ixpos is None else ixpos
+    x = _vector(ctypes.c_double, xval)
+    y = _vector(ctypes.c_double, yval)
+    lengths = {"x": len(x), "y": len(y)}
+    for vector, position, count in _routines.touched(routine, nc, ncy, ixpos, iypos):
+        if position >= 1 and count >= 1 and position - 1 + count > lengths[vector]:
+            raise IndexError("%s: position %d with %d entries lies beyond the %sval "
+                             "vector of %d" % (routine.name, position, count, vector,
+                                               lengths[vector]))
+    nc_ = ctypes.c_int64(nc)
+    ncy_ = ctypes.c_int64(ncy)
+    ix = _vector(ctypes.c_int64, ixpos)
+    iy = _vector(ctypes.c_int64, iypos)
+    ctypes.set_errno(0)
+    function(x, ctypes.byref(nc_), y, ctypes.byref(ncy_), ix, iy, None)
+    if routine.sets_errno:
+        number = ctypes.get_errno()
+        record.number = number
+        if number != 0:
+            warnings.warn(RangeWarning("%s set errno %s" % (routine.name, errno_text(number))),
+                          stacklevel=stacklevel_outside_package())
+    if y is not yval:
+        yval[:] = list(y)
+
+
+def _raw_method(routine):
+    def method(self, xval, nc, yval, ncy, ixpos, iypos, spare=None):
+        _call(routine, self._functions[routine.name], self._errno, xval, nc, yval, ncy, ixpos,
+              iypos)
+    inputs = []
+    if routine.takes_t:
+        inputs.append("T at ixpos[0]")
+    if routine.composition is not None:
+        inputs.append("the composition at ixpos[%d]" % routine.composition)
+    result = ("NCY entries from iypos[0]" if routine.result_count == _routines.NCY
+              else "the result at iypos[0]")
+    method.__doc__ = ("%s, %s: %s; %s. xval and yval are lists of floats (yval updated in "
+                      "place) or ctypes arrays; positions count from 1; `spare` is never "
+                      "used.%s" % (routine.title, routine.unit, ", ".join(inputs) or "no input",
+                                   result, " Sets last_errno, and warns with RangeWarning when "
+                                   "errno is set." if routine.sets_errno else ""))
+    method.__name__ = routine.name
+    return method
+
+
+class RawRoutines:
+    """The routines by their exported names, with the host's argument list:
+    library.SU55IF_PULENTH(xval, nc, yval, ncy, ixpos, iypos). Needs
+    `_functions` (name -> loaded ctypes function) and `_errno` (an
+    ErrnoRecord) from the class it is mixed into."""
+
+
+for _routine in _routines.ROUTINES:
+    setattr(RawRoutines, _routine.name, _raw_method(_routine))

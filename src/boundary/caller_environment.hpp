@@ -1,0 +1,206 @@
+// Every result is defined in round-to-nearest with subnormals kept, but the
+// routines run in the floating-point environment of whatever thread calls
+// them: a host may have chosen another rounding direction (fesetround), or
+// flush-to-zero and denormals-are-zero (a program linked with -ffast-math
+// sets both at start-up). Each routine that does arithmetic therefore looks
+// at the control bits that decide its results:
+//
+// - in the default environment (the overwhelmingly common case) it costs one
+//   read of the control register and a branch that is always predicted;
+// - otherwise, out of line, it sets round-to-nearest with the flushes off,
+//   computes, and puts the caller's control bits back exactly as they were.
+//
+// Only the bits that change a result are touched. Exception masks and trap
+// enables stay the caller's, so an unmasked exception traps where IEEE-754
+// arithmetic raises it, as in any other code of the host. The status flags the
+// computation raises stay raised for the caller to see, and none raised before
+// the call is cleared: where flags and controls share one register, the
+// restore writes back the controls only.
+//
+// One block per architecture below. Each defines the control word, the bits
+// that must be clear for the library's arithmetic (`result_bits`), and
+// read_controls / write_controls. Nothing is exported, allocated or run at
+// load: these are inline functions around single instructions.
+#ifndef EWMIX_BOUNDARY_CALLER_ENVIRONMENT_HPP
+#define EWMIX_BOUNDARY_CALLER_ENVIRONMENT_HPP
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_IX86))
+#include <intrin.h>
+#include <xmmintrin.h>
+#endif
+
+namespace ewmix::boundary {
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+// x86 (64-bit, and 32-bit with SSE2, Linux and Windows): MXCSR. The
+// library's double arithmetic is SSE2 only, so MXCSR is all that decides
+// its results. The x87 unit carries doubles between functions on 32-bit
+// targets, but only as loads and stores, which are exact whatever its
+// rounding and precision control say; it never rounds a result of ours.
+// Rounding control is bits 13-14, flush-to-zero bit 15, denormals-are-zero
+// bit 6; the flags are bits 0-5 and the masks bits 7-12.
+using Controls = std::uint32_t;
+constexpr Controls result_bits = 0x6000u | 0x8000u | 0x0040u;
+
+#if defined(_MSC_VER) && !defined(__clang__)
+inline Controls read_controls() noexcept { return _mm_getcsr(); }
+inline void write_controls(Controls c) noexcept {
+  _ReadWriteBarrier();
+  _mm_setcsr(c);
+  _ReadWriteBarrier();
+}
+#else
+inline Controls read_controls() noexcept {
+  Controls c;
+  __asm__ __volatile__("stmxcsr %0" : "=m"(c));
+  return c;
+}
+// The memory clobber keeps the routine's loads of its inputs after the write,
+// and its store of the result before the next one.
+inline void write_controls(Controls c) noexcept {
+  __asm__ __volatile__("ldmxcsr %0" : : "m"(c) : "memory");
+}
+#endif
+
+#elif defined(__aarch64__)
+// aarch64: FPCR holds controls only (the flags are in FPSR). Rounding mode
+// bits 22-23, flush-to-zero bit 24; with the alternate handling of FEAT_AFP,
+// AH (bit 1) and FIZ (bit 0, flushing of inputs) change results as well, and
+// read as zero where the processor lacks them.
+using Controls = std::uint64_t;
+constexpr Controls result_bits = (3u << 22) | (1u << 24) | 0x3u;
+
+inline Controls read_controls() noexcept {
+  Controls c;
+  __asm__ __volatile__("mrs %0, fpcr" : "=r"(c));
+  return c;
+}
+inline void write_controls(Controls c) noexcept {
+  __asm__ __volatile__("msr fpcr, %0" : : "r"(c) : "memory");
+}
+
+#elif defined(__arm__)
+// 32-bit ARM with VFP: FPSCR, rounding mode bits 22-23 and flush-to-zero
+// bit 24; it holds the cumulative flags (bits 0-4, 7) too.
+using Controls = std::uint32_t;
+constexpr Controls result_bits = (3u << 22) | (1u << 24);
+
+inline Controls read_controls() noexcept {
+  Controls c;
+  __asm__ __volatile__("vmrs %0, fpscr" : "=r"(c));
+  return c;
+}
+inline void write_controls(Controls c) noexcept {
+  __asm__ __volatile__("vmsr fpscr, %0" : : "r"(c) : "memory");
+}
+
+#elif defined(__powerpc64__) || defined(__powerpc__)
+// POWER: FPSCR, read into a floating-point register. Rounding is its last two
+// bits, and the non-IEEE mode bit 2 (NI) lets the processor flush subnormals.
+// Together with the inexact enable (bit 3) they form its last 4-bit field,
+// which mtfsf writes alone: flags and the other enables are left as they are.
+using Controls = std::uint64_t;
+constexpr Controls result_bits = 0x7u;
+
+inline Controls read_controls() noexcept {
+  double fpscr;
+  __asm__ __volatile__("mffs %0" : "=d"(fpscr));
+  Controls c;
+  std::memcpy(&c, &fpscr, sizeof c);
+  return c;
+}
+inline void write_controls(Controls c) noexcept {
+  double fpscr;
+  std::memcpy(&fpscr, &c, sizeof fpscr);
+  __asm__ __volatile__("mtfsf 0x01, %0" : : "d"(fpscr) : "memory");
+}
+
+#elif defined(__s390x__)
+// z/Architecture: the FPC register, with the binary rounding mode in its
+// last three bits; it holds masks, flags and the data-exception code too.
+// There is no flush-to-zero mode for binary floating point.
+using Controls = std::uint32_t;
+constexpr Controls result_bits = 0x7u;
+
+inline Controls read_controls() noexcept {
+  Controls c;
+  __asm__ __volatile__("efpc %0" : "=d"(c));
+  return c;
+}
+inline void write_controls(Controls c) noexcept {
+  __asm__ __volatile__("sfpc %0" : : "d"(c) : "memory");
+}
+
+#elif defined(__riscv)
+// RISC-V: the frm CSR holds the rounding mode alone (the flags are in
+// fflags). There is no flush-to-zero mode.
+using Controls = std::uint64_t;
+constexpr Controls result_bits = 0x7u;
+
+inline Controls read_controls() noexcept {
+  Controls c;
+  __asm__ __volatile__("frrm %0" : "=r"(c));
+  return c;
+}
+inline void write_controls(Controls c) noexcept {
+  __asm__ __volatile__("fsrm %0" : : "r"(c) : "memory");
+}
+
+#else
+#error "the floating-point control register of this architecture is not known"
+#endif
+
+// Whether the caller's controls give the library's own arithmetic.
+constexpr bool is_default(Controls c) noexcept { return (c & result_bits) == 0; }
+
+// The controls of `now` with the result bits of `caller` put back: flags
+// raised meanwhile and every other control stay as they are now.
+constexpr Controls with_result_bits_of(Controls caller, Controls now) noexcept {
+  return (now & ~result_bits) | (caller & result_bits);
+}
+
+#if defined(__GNUC__)
+#define EWMIX_EXPECT_TRUE(condition) __builtin_expect(!!(condition), 1)
+#define EWMIX_COLD __attribute__((cold, noinline))
+#else
+#define EWMIX_EXPECT_TRUE(condition) (condition)
+#define EWMIX_COLD __declspec(noinline)
+#endif
+
+// The routine's signature, the host's argument list.
+using RoutineBody = void (*)(const double*, const std::int64_t*, double*, const std::int64_t*,
+                             const std::int64_t*, const std::int64_t*, void*);
+
+// `Body` in round-to-nearest with the flushes off, for a caller that chose
+// otherwise. It reads the controls again rather than take them as an
+// argument: with the very argument list of the routine, the call from the
+// routine is a jump, and the default path needs no stack frame for it.
+template <RoutineBody Body>
+EWMIX_COLD void in_default_environment(const double* xval, const std::int64_t* nc, double* yval,
+                                       const std::int64_t* ncy, const std::int64_t* ixpos,
+                                       const std::int64_t* iypos, void* spare) noexcept {
+  const Controls caller = read_controls();
+  write_controls(caller & ~result_bits);
+  Body(xval, nc, yval, ncy, ixpos, iypos, spare);
+  write_controls(with_result_bits_of(caller, read_controls()));
+}
+
+// `Body` as the library defines its results, whatever the caller's
+// environment.
+template <RoutineBody Body>
+inline void in_library_environment(const double* xval, const std::int64_t* nc, double* yval,
+                                   const std::int64_t* ncy, const std::int64_t* ixpos,
+                                   const std::int64_t* iypos, void* spare) noexcept {
+  if (EWMIX_EXPECT_TRUE(is_default(read_controls()))) {
+    Body(xval, nc, yval, ncy, ixpos, iypos, spare);
+    return;
+  }
+  in_default_environment<Body>(xval, nc, yval, ncy, ixpos, iypos, spare);
+}
+
+}  // namespace ewmix::boundary
+
+#endif  // EWMIX_BOUNDARY_CALLER_ENVIRONMENT_HPP

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Machine checks of the bounds behind power_of_ten's correct rounding.
+
+Reads every constant from src/math/power_of_ten_data.hpp (the file the code
+compiles), writes them as definitions for the checking tool ahead of the
+committed scripts of this folder, runs the tool and fails when a check
+fails. So a changed coefficient, table entry or bound reruns the proof on
+the new values.
+
+    power_of_ten_proof.py sollya --tool sollya --data <header> --work <dir>
+    power_of_ten_proof.py gappa  --tool gappa  --data <header> --work <dir>
+
+sollya: approximation errors (power_of_ten.sollya): certified supremum norms
+of the three polynomials against exp, every table entry, the reduction
+constants and the range limits.
+gappa: rounding errors of the evaluation (*.g): the reduction, the fast
+path of each variant, the rounding tests' margins, the subnormal sum S + y.
+
+The claimed bounds are in CLAIMS below, once: the Sollya checks prove the
+approximation claims, and the Gappa scripts take them as hypotheses and
+prove the evaluation claims, each ending in the figure the code relies on.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+from fractions import Fraction
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Every bound the proof states, as a power of two (or an exact dyadic). The
+# names are used in the scripts as claim_<name>.
+CLAIMS = {
+    # Approximation (checked by Sollya).
+    "fast_poly": "2^(-73.5)",        # |exp(ln10 r) - 1 - ln10 r - r^2 p(r)|, baseline
+    "fused_poly": "2^(-71.1)",       # the same, the fused variant's p
+    "accurate_poly": "2^(-142)",     # relative, exp(u) against the degree-11 sum
+    "table_triple": "2^(-158)",      # relative, 2^(j/N) against hi + lo + tail
+    "table_pair": "2^(-106)",        # absolute, 2^(j/N) against hi + lo
+    "linear_max": "2^(-13.5)",       # |linear|
+    "linear_rounding": "2^(-67)",    # |2^(j/N) ln10 - head_ln10 - linear|
+    "step_fast": "2^(-100.6)",       # |log10(2)/N - kStep1 - kStepFast|
+    "step_four": "2^(-175)",         # |log10(2)/N - kStep1 - ... - kStep4|
+    "ln10_triple": "2^(-160.7)",     # |ln10 - the three doubles|
+    "scale": "2^(-43)",              # |kScale - N log2(10)|
+    # Evaluation (checked by Gappa).
+    "r_max": "2^(-10.731)",          # |r| = |x - n log10(2)/N| in the fast range
+    "u_max": "2^(-9.527)",           # |u| = ln10 |r|
+    "fast_error": "10.4 * 2^(-72)",  # |hi + lo - 10^x / 2^M|, both variants
+    "accurate_error": "2^(-140)",    # relative, the accurate path's h + m + l
+}
+
+
+def read_constants(path):
+    """name -> list of float (a scalar is a list of one) from the header."""
+    text = open(path, encoding="utf-8").read()
+    consts = {}
+    for m in re.finditer(r"inline constexpr double (\w+)(?:\[[^\]]*\])* = ([^;]*);", text):
+        values = re.findall(r"-?0x[0-9a-fA-F.]+p[-+]?\d+", m.group(2))
+        consts[m.group(1)] = [float.fromhex(v) for v in values]
+    m = re.search(r"inline constexpr int kIndexBits = (\d+);", text)
+    consts["kIndexBits"] = [int(m.group(1))]
+    table = re.search(r"struct Exp2Table \{(.*?)\};", text, re.S).group(1)
+    fields = re.findall(r"double (\w+)\[", table)
+    body = re.search(r"inline constexpr Exp2Table kExp2Table = \{(.*?)\n\};", text, re.S).group(1)
+    values = [float.fromhex(v) for v in re.findall(r"-?0x[0-9a-fA-F.]+p[-+]?\d+", body)]
+    size = 1 << consts["kIndexBits"][0]
+    assert len(values) == size * len(fields), "table of %d values" % len(values)
+    for k, name in enumerate(fields):
+        consts["table_" + name] = values[k * size:(k + 1) * size]
+    return consts
+
+
+def exact(v):
+    """A binary64 as an exact decimal-free literal both tools read: m * 2^e
+    with Sollya, mbe with Gappa (see the two writers)."""
+    f = Fraction(v)
+    e = 0
+    while f.denominator != 1:
+        f *= 2
+        e -= 1
+    m = f.numerator
+    while m != 0 and m % 2 == 0:
+        m //= 2
+        e += 1
+    return m, e
+
+
+def sollya_number(v):
+    m, e = exact(v)
+    return "(%d * 2^(%d))" % (m, e)
+
+
+def gappa_number(v):
+    m, e = exact(v)
+    return "%db%d" % (m, e)
+
+
+def sollya_definitions(consts):
+    lines = ["N = %d;" % (1 << consts["kIndexBits"][0])]
+    for name, values in sorted(consts.items()):
+        if name == "kIndexBits":
+            continue
+        if len(values) == 1 and not name.startswith("table_") and "[" not in name:
+            lines.append("%s = %s;" % (name, sollya_number(values[0])))
+        lines.append("%s_list = [| %s |];" % (name, ", ".join(sollya_number(v) for v in values)))
+    for name, value in CLAIMS.items():
+        lines.append("claim_%s = %s;" % (name, value))
+    return "\n".join(lines) + "\n"
+
+
+def gappa_claim(name):
+    """A claim as a Gappa number: a dyadic upper bound of it, so that the
+    hypotheses given to Gappa are never weaker than what Sollya checked."""
+    import math
+    text = CLAIMS[name]
+    m = re.fullmatch(r"(?:([\d.]+) \* )?2\^\((-?[\d.]+)\)", text)
+    factor = float(m.group(1) or 1)
+    exponent = float(m.group(2))
+    value = factor * 2.0 ** exponent
+    # Round up to 20 significant bits.
+    e = math.floor(math.log2(value)) - 19
+    return "%db%d" % (math.ceil(value / 2.0 ** e), e)
+
+
+def gappa_definitions(consts):
+    """@NAME@ substitutions for the Gappa scripts."""
+    subs = {"N": str(1 << consts["kIndexBits"][0])}
+    for name, values in consts.items():
+        if name == "kIndexBits":
+            continue
+        for i, v in enumerate(values):
+            subs["%s_%d" % (name, i)] = gappa_number(v)
+        if len(values) == 1:
+            subs[name] = gappa_number(values[0])
+    for name in CLAIMS:
+        subs["claim_" + name] = gappa_claim(name)
+    return subs
+
+
+def run(command, log):
+    start = time.time()
+    result = subprocess.run(command, capture_output=True, text=True)
+    with open(log, "w", encoding="utf-8") as f:
+        f.write(result.stdout)
+        f.write(result.stderr)
+    return result, time.time() - start
+
+
+def check_sollya(args, consts):
+    script = os.path.join(args.work, "power_of_ten_checks.sollya")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("prec = 600!;\n")
+        f.write(sollya_definitions(consts))
+        f.write(open(os.path.join(HERE, "power_of_ten.sollya"), encoding="utf-8").read())
+    result, seconds = run([args.tool, "--warnonstderr", script], script + ".log")
+    passes = re.findall(r"^PASS (.*)$", result.stdout, re.M)
+    fails = re.findall(r"^FAIL (.*)$", result.stdout, re.M)
+    for line in passes:
+        print("sollya: proved", line)
+    for line in fails:
+        print("sollya: FAILED", line)
+    done = "ALL CHECKS RUN" in result.stdout
+    if not done:
+        print(result.stdout[-2000:])
+        print(result.stderr[-2000:])
+        print("sollya: the script did not run to its end (%s)" % (script + ".log"))
+    print("sollya: %d checks proved, %d failed, %.1f s" % (len(passes), len(fails), seconds))
+    return 0 if done and not fails and passes else 1
+
+
+def check_gappa(args, consts):
+    subs = gappa_definitions(consts)
+    failed = 0
+    scripts = sorted(f for f in os.listdir(HERE) if f.endswith(".g"))
+    for name in scripts:
+        text = open(os.path.join(HERE, name), encoding="utf-8").read()
+
+        def substitute(m):
+            if m.group(1) not in subs:
+                raise KeyError("%s: no constant %s" % (name, m.group(1)))
+            return subs[m.group(1)]
+
+        text = re.sub(r"@(\w+)@", substitute, text)
+        path = os.path.join(args.work, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        result, seconds = run([args.tool, path], path + ".log")
+        goal = re.search(r"^# Goal: (.*)$", text, re.M)
+        what = goal.group(1) if goal else name
+        if result.returncode == 0:
+            print("gappa: proved %s (%s, %.1f s)" % (what, name, seconds))
+        else:
+            failed += 1
+            print("gappa: FAILED %s (%s, %.1f s):" % (what, name, seconds))
+            print(result.stderr[-3000:])
+    print("gappa: %d scripts proved, %d failed" % (len(scripts) - failed, failed))
+    return 0 if failed == 0 and scripts else 1
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("checker", choices=("sollya", "gappa"))
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--data", required=True, help="src/math/power_of_ten_data.hpp")
+    parser.add_argument("--work", required=True, help="a folder for the generated scripts")
+    args = parser.parse_args(argv)
+    os.makedirs(args.work, exist_ok=True)
+    consts = read_constants(args.data)
+    if args.checker == "sollya":
+        return check_sollya(args, consts)
+    return check_gappa(args, consts)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,134 @@
+#include "driver.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "composition.hpp"
+#include "grid.hpp"
+#include "input_checks.hpp"
+#include "library.hpp"
+#include "properties.hpp"
+#include "writers.hpp"
+
+namespace ewmix_props {
+namespace {
+
+// A grid this large would take hours to print; a longer job belongs in a
+// program that calls the library itself.
+constexpr std::uint64_t max_points_per_axis = 100'000'000;
+constexpr std::uint64_t max_grid_points = max_points_per_axis;
+
+// --version: the version this program was built with, and the library file
+// it loads with the version that file's name carries. The library exports
+// its five routines and nothing else, so it cannot be asked for a version.
+int print_version(const std::string& library_path) {
+  std::printf("ewmix-props %s\n", EWMIX_PROPS_VERSION);
+  static_cast<void>(std::fflush(stdout));
+  const Library library(library_path);
+  const std::string file = library.loaded_file();
+  const std::string version = version_from_file_name(file);
+  OutputBuffer out(stdout);
+  out.put("library: " + file + "\n");
+  out.put("library version: " +
+          (version.empty() ? std::string("unknown (the file name carries none)") : version) +
+          "\n");
+  out.finish();
+  return 0;
+}
+
+}  // namespace
+
+int run(const Options& o) {
+  if (o.version) return print_version(o.library_path);
+
+  Shown shown;
+  shown.units = parse_units(o.t_unit, o.viscosity_unit, o.enthalpy_unit);
+  if (o.basis != "mole" && o.basis != "mass") {
+    throw std::invalid_argument("--basis: '" + o.basis + "' is not mole or mass");
+  }
+  shown.mass_basis = o.basis == "mass";
+  const Range t = parse_range(o.t_text, "--T", max_points_per_axis);
+  Range x1;
+  bool explicit_pair = false;
+  double x2_given = 0.0;
+  if (o.x_given) {
+    const std::vector<double> x = parse_list(o.x_text, "--x");
+    if (x.size() != 2) {
+      throw std::invalid_argument("--x: give two fractions, ethanol then water");
+    }
+    x1.start = x[0];
+    x2_given = x[1];
+    explicit_pair = true;
+  } else {
+    x1 = parse_range(o.x1_text, "--x1", max_points_per_axis);
+  }
+  if (t.count > max_grid_points / x1.count) {
+    throw std::invalid_argument("the grid of --T and --x1 has more than " +
+                                std::to_string(max_grid_points) + " points");
+  }
+  const TableFormat format = o.csv    ? TableFormat::csv
+                             : o.json ? TableFormat::json
+                                      : TableFormat::text;
+  const bool one_point = t.count == 1 && x1.count == 1 && format == TableFormat::text;
+  Selection defaults{};
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    defaults[i] = one_point || properties[i].in_tables_by_default;
+  }
+  shown.selection = parse_selection(o.properties_text, defaults);
+
+  const Library library(o.library_path);
+  const Routines& routines = library.routines();
+  double molar_mass[2] = {0.0, 0.0};
+  if (shown.mass_basis) {
+    const std::int64_t ncy = 2;
+    const std::int64_t slot[1] = {1};
+    routines.molwts(nullptr, nullptr, molar_mass, &ncy, nullptr, slot, nullptr);
+  }
+  // The point at a given temperature and first fraction, as the library
+  // takes it; doubtful input is reported the first time it appears.
+  InputChecks checks;
+  const char* basis = shown.mass_basis ? "mass" : "mole";
+  auto point_at = [&](double t_value, double first) {
+    PointInputs in{};
+    in.t_given = t_value;
+    in.t_kelvin = shown.units.kelvin(t_value);
+    const Fractions given{first, explicit_pair ? x2_given : 1.0 - first};
+    checks.temperature(in.t_kelvin);
+    checks.fractions(given, basis);
+    const Fractions x = shown.mass_basis ? mole_from_mass(given, molar_mass) : given;
+    in.w_ethanol = given.ethanol;
+    in.w_water = given.water;
+    in.x_ethanol = x.ethanol;
+    in.x_water = x.water;
+    return in;
+  };
+
+  OutputBuffer out(stdout);
+  double values[max_property_values];
+  if (one_point) {
+    const PointInputs in = point_at(t.at(0), x1.at(0));
+    evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water,
+             values);
+    write_point(out, shown, in, values);
+    out.finish();
+    return 0;
+  }
+  // Rows are written as they are computed, so a large grid streams.
+  TableWriter table(out, format, shown);
+  table.header();
+  for (std::uint64_t i = 0; i < t.count && !out.failed(); ++i) {
+    for (std::uint64_t j = 0; j < x1.count; ++j) {
+      const PointInputs in = point_at(t.at(i), x1.at(j));
+      evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water,
+               values);
+      table.row(in, values);
+    }
+  }
+  out.finish();
+  return 0;
+}
+
+}  // namespace ewmix_props

@@ -1,0 +1,81 @@
+#include "options.hpp"
+
+#include <stdexcept>
+
+#include <CLI/CLI.hpp>
+
+#include "properties.hpp"
+
+namespace ewmix_props {
+
+std::optional<Options> parse_options(int argc, char** argv) {
+  CLI::App app{
+      "Properties of a liquid ethanol-water mixture, computed by the ewmix library.\n"
+      "Each value is printed as the shortest decimal that reads back as the same\n"
+      "binary64 number. Ranges are start:stop:step, stop included.\n"
+      "Unit conversions are single binary64 operations on the library's values:\n"
+      "T [K] = T [C] + 273.15, mPa*s = Pa*s * 1000, J/mol = kJ/mol * 1000.\n"
+      "With --basis mass the fractions given are mass fractions w, turned into the\n"
+      "mole fractions the library takes with its own molar masses (SU55IF_PULMOLWTS):\n"
+      "n_i = w_i / MW_i, x_i = n_i / (n_1 + n_2).\n"
+      "Input the correlations give no meaning to (T <= 0 K, T outside 10 to 80 C,\n"
+      "a fraction outside [0, 1], fractions not summing to 1) is computed all the\n"
+      "same, with one warning on stderr for each kind.",
+      "ewmix-props"};
+  Options o;
+  auto* t_option = app.add_option(
+      "--T", o.t_text,
+      "temperature (K, or C with --T-unit C): a value or a range, e.g. 298.15 or 280:360:10");
+  auto* x_option = app.add_option(
+      "--x", o.x_text, "fractions x1,x2 (ethanol, water), mole or as --basis says, e.g. 0.5,0.5");
+  auto* x1_option =
+      app.add_option("--x1", o.x1_text, "ethanol fraction, a value or a range; water is 1 - x1");
+  x_option->excludes(x1_option);
+  auto* library_option =
+      app.add_option("--library", o.library_path,
+                     "the ewmix library to load (default: the one beside this program)");
+  auto* csv_option =
+      app.add_flag("--csv", o.csv, "print comma-separated values with a header line");
+  app.add_flag("--json", o.json,
+               "print JSON Lines: one object per point, keyed by the CSV names; "
+               "an infinity or NaN is the string \"inf\", \"-inf\" or \"nan\"")
+      ->excludes(csv_option);
+  app.add_flag("--version", o.version,
+               "print this program's version, the library file it loads and that file's version");
+  auto* properties_option = app.add_option(
+      "--properties", o.properties_text,
+      "properties to print, comma-separated, from: " + property_names() +
+          " (default: all for one point; all but molar-masses for a table)");
+  app.add_option("--T-unit", o.t_unit, "unit of --T: K (default) or C");
+  app.add_option("--viscosity-unit", o.viscosity_unit,
+                 "unit of the viscosity: Pa.s (default) or mPa.s");
+  app.add_option("--enthalpy-unit", o.enthalpy_unit,
+                 "unit of the enthalpy: kJ/mol (default) or J/mol");
+  app.add_option("--basis", o.basis,
+                 "what --x and --x1 give: mole (default) or mass fractions; water is 1 - w1 "
+                 "for --x1");
+  try {
+    app.parse(argc, argv);
+    // --version needs no point (--library still chooses the file).
+    if (!o.version && t_option->count() == 0) throw CLI::RequiredError("--T");
+    if (!o.version && x_option->count() == 0 && x1_option->count() == 0) {
+      throw CLI::RequiredError("--x or --x1");
+    }
+  } catch (const CLI::ParseError& e) {
+    // --help prints the usage and succeeds; any other mistake on the
+    // command line is reported in one line, as every other error is.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      app.exit(e);
+      return std::nullopt;
+    }
+    throw std::invalid_argument(e.what());
+  }
+  if (library_option->count() != 0 && o.library_path.empty()) {
+    throw std::invalid_argument("--library: the path is empty");
+  }
+  o.x_given = x_option->count() != 0;
+  o.properties_given = properties_option->count() != 0;
+  return o;
+}
+
+}  // namespace ewmix_props

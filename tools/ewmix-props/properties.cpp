@@ -1,0 +1,61 @@
+#include "properties.hpp"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace ewmix_props {
+
+std::string property_names() {
+  std::string names;
+  for (const Property& p : properties) {
+    if (!names.empty()) names += ", ";
+    names += p.name;
+  }
+  return names;
+}
+
+Selection parse_selection(const std::string& text, const Selection& defaults) {
+  if (text.empty()) return defaults;
+  Selection chosen{};
+  std::size_t begin = 0;
+  while (true) {
+    const auto comma = text.find(',', begin);
+    const std::string name = text.substr(begin, comma - begin);
+    bool known = false;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+      if (name == properties[i].name) chosen[i] = known = true;
+    }
+    if (!known) {
+      throw std::invalid_argument("--properties: '" + name + "' is not one of " +
+                                  property_names());
+    }
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  return chosen;
+}
+
+std::size_t evaluate(const Selection& selection, const Routines& routines, const Units& units,
+                     double t_kelvin, double x1, double x2, double* out) {
+  // One call of each routine, with the inputs laid out as a host would:
+  // XVAL = (T, unused second input, x1, x2).
+  const double xval[4] = {t_kelvin, 0.0, x1, x2};
+  const std::int64_t nc = 2;
+  const std::int64_t ncy = 2;
+  const std::int64_t three_inputs[3] = {1, 2, 3};
+  const std::int64_t composition[1] = {3};
+  const std::int64_t slot[1] = {1};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (!selection[i]) continue;
+    const Property& p = properties[i];
+    const std::int64_t* positions = p.layout == Layout::three_inputs  ? three_inputs
+                                    : p.layout == Layout::composition ? composition
+                                                                      : nullptr;
+    (routines.*p.routine)(xval, &nc, out + n, &ncy, positions, slot, nullptr);
+    for (int k = 0; k < p.values; ++k, ++n) out[n] = units.convert(p.quantity, out[n]);
+  }
+  return n;
+}
+
+}  // namespace ewmix_props

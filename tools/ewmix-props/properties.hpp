@@ -1,0 +1,71 @@
+// The five properties the tool prints, described once: how each is
+// selected, computed, labelled and named in every output format. Selection,
+// the one-point text, the tables, CSV and JSON all read this table.
+#ifndef EWMIX_PROPS_PROPERTIES_HPP
+#define EWMIX_PROPS_PROPERTIES_HPP
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "library.hpp"
+#include "units.hpp"
+
+namespace ewmix_props {
+
+// Where a routine finds its inputs in the host's vector T, (unread second
+// input), x(1), x(2): the component molar masses take none, the mean molar
+// mass the composition at position 3, the three-input routines T at 1, the
+// second input at 2 and the composition at 3.
+enum class Layout { no_input, composition, three_inputs };
+
+struct Property {
+  const char* name;   // as --properties takes it
+  const char* label;  // the one-point text's label
+  int values;         // entries of the result: 2 for the molar masses, else 1
+  // Per entry: the text table's header and the CSV and JSON key, each
+  // followed by the unit (" [kg/kmol]", "_kg_per_kmol").
+  const char* headers[2];
+  const char* keys[2];
+  int width;  // of each column in the text table
+  Quantity quantity;
+  bool in_tables_by_default;
+  RoutineFn Routines::*routine;
+  Layout layout;
+};
+
+inline constexpr std::array<Property, 5> properties{{
+    {"molar-masses", "molar masses", 2, {"MW1", "MW2"},
+     {"molar_mass_ethanol", "molar_mass_water"}, 20, Quantity::molar_mass, false,
+     &Routines::molwts, Layout::no_input},
+    {"mean-molar-mass", "mean molar mass", 1, {"M", nullptr}, {"mean_molar_mass", nullptr}, 20,
+     Quantity::molar_mass, true, &Routines::avmolw, Layout::composition},
+    {"density", "mass density", 1, {"rho", nullptr}, {"density", nullptr}, 20, Quantity::density,
+     true, &Routines::dmass, Layout::three_inputs},
+    {"enthalpy", "molar enthalpy", 1, {"H", nullptr}, {"enthalpy", nullptr}, 24,
+     Quantity::enthalpy, true, &Routines::enth, Layout::three_inputs},
+    {"viscosity", "viscosity", 1, {"mu", nullptr}, {"viscosity", nullptr}, 24,
+     Quantity::viscosity, true, &Routines::visc, Layout::three_inputs},
+}};
+
+// The most entries all properties give together.
+constexpr std::size_t max_property_values = 6;
+
+// Which properties to print, by their place in the table.
+using Selection = std::array<bool, properties.size()>;
+
+// The property names the option takes, in the order they are printed.
+std::string property_names();
+
+// A comma-separated list of property names, in any order; an empty text
+// gives `defaults`. Throws std::invalid_argument for an unknown name.
+Selection parse_selection(const std::string& text, const Selection& defaults);
+
+// The selected properties at one point, converted to the chosen units, in
+// table order: `out` receives each selected property's entries.
+std::size_t evaluate(const Selection& selection, const Routines& routines, const Units& units,
+                     double t_kelvin, double x1, double x2, double* out);
+
+}  // namespace ewmix_props
+
+#endif  // EWMIX_PROPS_PROPERTIES_HPP

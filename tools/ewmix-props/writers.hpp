@@ -1,0 +1,75 @@
+// The tool's outputs: one point as a block of text, and a grid as an
+// aligned text table, CSV or JSON Lines. Values are written straight into
+// the output buffer; a cell whose value is the one in the row before reuses
+// that row's text.
+#ifndef EWMIX_PROPS_WRITERS_HPP
+#define EWMIX_PROPS_WRITERS_HPP
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "format.hpp"
+#include "output_buffer.hpp"
+#include "properties.hpp"
+
+namespace ewmix_props {
+
+// How a table is printed: aligned text, comma-separated values, or JSON Lines
+// (one object per point, the CSV names as keys).
+enum class TableFormat { text, csv, json };
+
+// The inputs of one point as printed: the temperature as given and in
+// kelvin, the fractions as given (mass fractions with --basis mass) and the
+// mole fractions the library is called with.
+struct PointInputs {
+  double t_given;
+  double t_kelvin;
+  double w_ethanol, w_water;
+  double x_ethanol, x_water;
+};
+
+// What the output shows besides the properties.
+struct Shown {
+  Selection selection{};
+  Units units;
+  bool mass_basis = false;
+};
+
+// One point as a block of text: its inputs, then one line per property.
+void write_point(OutputBuffer& out, const Shown& shown, const PointInputs& in,
+                 const double* values);
+
+class TableWriter {
+ public:
+  TableWriter(OutputBuffer& out, TableFormat format, const Shown& shown);
+  void header();
+  void row(const PointInputs& in, const double* values);
+
+ private:
+  struct Column {
+    std::string header;
+    std::string key;  // for JSON, with its punctuation: {"T_K": or ,"x_water":
+    std::size_t width;
+  };
+  // The text of the column's value in the row before, and its bits.
+  struct Cell {
+    std::uint64_t bits = 0;
+    bool valid = false;
+    unsigned char size = 0;
+    char text[max_value_text];
+  };
+  void add(std::string header, std::string key, std::size_t width);
+  void cell(std::size_t i, double value);
+
+  OutputBuffer& out_;
+  TableFormat format_;
+  bool celsius_;
+  bool mass_basis_;
+  std::vector<Column> columns_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace ewmix_props
+
+#endif  // EWMIX_PROPS_WRITERS_HPP
