@@ -15,6 +15,7 @@
 #include "golden_cases.hpp"
 #include "support/caller_environment.hpp"
 #include "support/property_calls.hpp"
+#include "support/target_skips.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -76,7 +77,7 @@ class CallerEnvironmentTest : public ::testing::TestWithParam<CallerEnvironment>
  protected:
   void SetUp() override {
     const std::string why = cannot_run(GetParam());
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!why.empty()) EWMIX_SKIP_ON_THIS_TARGET() << why;
   }
   void TearDown() override { std::feclearexcept(FE_ALL_EXCEPT); }
 };
@@ -100,8 +101,8 @@ TEST_P(CallerEnvironmentTest, InexactAndOverflowReachTheCaller) {
 
 TEST_P(CallerEnvironmentTest, ClearsNoFlag) {
   const Routines lib = through_environment(Routines{}, GetParam());
-  for (const Routine r : {Routine::mean_molar_mass, Routine::mass_density,
-                          Routine::molar_enthalpy, Routine::viscosity}) {
+  for (const Routine r : {Routine::mean_molar_mass, Routine::mass_density, Routine::molar_enthalpy,
+                          Routine::viscosity}) {
     std::feraiseexcept(ieee_flags);
     (void)call(lib.of(r), r, 298.15, 0.5, 0.5, 2);
     EXPECT_EQ(ieee_flags, std::fetestexcept(ieee_flags));
@@ -163,7 +164,8 @@ TEST_P(CallerEnvironmentTest, LeavesTheControlsAsTheCallerSetThem) {
   const CallerEnvironment& e = GetParam();
   for (const bool traps : {false, true}) {
     if (traps && !enable_traps()) {
-      std::cout << "[ note     ] this target does not keep exceptions trapping: masks as they are\n";
+      std::cout
+          << "[ note     ] this target does not keep exceptions trapping: masks as they are\n";
       continue;
     }
     SCOPED_TRACE(traps ? "with traps" : "all exceptions masked");

@@ -149,6 +149,17 @@ inline void write_controls(Controls c) noexcept {
   __asm__ __volatile__("fsrm %0" : : "r"(c) : "memory");
 }
 
+#elif defined(__wasm__)
+// WebAssembly: no control register at all. Its arithmetic always rounds to
+// nearest, ties to even, keeps subnormals and raises no flags: the
+// environment is fixed, so a caller cannot be in another, and the check
+// below is a constant that leaves nothing in the code.
+using Controls = std::uint32_t;
+constexpr Controls result_bits = 0;
+
+inline Controls read_controls() noexcept { return 0; }
+inline void write_controls(Controls /*c*/) noexcept {}
+
 #else
 #error "the floating-point control register of this architecture is not known"
 #endif
