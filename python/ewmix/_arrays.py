@@ -30,7 +30,10 @@ def find_extension(library_path):
     them in <build>/python/ewmix beside <build>/libewmix. None when neither
     is there or loads into this Python, or numpy is not installed (the
     module would fail to load it and print why on stderr)."""
-    if importlib.util.find_spec("numpy") is None:
+    try:
+        if importlib.util.find_spec("numpy") is None:
+            return None
+    except (ImportError, ValueError):
         return None
     try:
         from . import _ufuncs

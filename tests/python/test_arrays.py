@@ -296,6 +296,13 @@ class Extension(unittest.TestCase):
                                 capture_output=True, text=True).stdout
         self.assertEqual("False\n", output)
 
+    def test_without_numpy_the_loops_are_quietly_absent(self):
+        # The compiled module would fail to import numpy and print why.
+        script = ("import sys; sys.modules['numpy'] = None\n"
+                  "import ewmix; print(ewmix.library().array_extension)\n")
+        result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+        self.assertEqual((0, "None\n", ""), (result.returncode, result.stdout, result.stderr))
+
     @unittest.skipUnless(os.environ.get("EWMIX_ARRAY_EXTENSION"),
                          "this build has no compiled array loops")
     def test_the_build_s_compiled_loops_are_the_ones_used(self):

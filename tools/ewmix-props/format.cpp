@@ -18,25 +18,36 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of `n` (at most 17 of them, a binary64 significand),
-// most significant first, into `out`; returns their count.
-int write_digits(char* out, std::uint64_t n) {
+void write_4_digits(char* out, std::uint32_t n) {
+  std::memcpy(out, digit_pairs + static_cast<std::size_t>(n / 100) * 2, 2);
+  std::memcpy(out + 2, digit_pairs + static_cast<std::size_t>(n % 100) * 2, 2);
+}
+
+void write_8_digits(char* out, std::uint32_t n) {
+  write_4_digits(out, n / 10000);
+  write_4_digits(out + 4, n % 10000);
+}
+
+// The number of decimal digits of n, 1 to 17.
+int digit_count(std::uint64_t n) {
   int count = 1;
-  for (std::uint64_t limit = 10; count < 20 && n >= limit; limit *= 10) ++count;
-  char* p = out + count;
-  while (n >= 100) {
-    const auto pair = static_cast<std::size_t>(n % 100) * 2;
-    n /= 100;
-    p -= 2;
-    std::memcpy(p, digit_pairs + pair, 2);
-  }
-  if (n >= 10) {
-    p -= 2;
-    std::memcpy(p, digit_pairs + static_cast<std::size_t>(n) * 2, 2);
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
+  for (std::uint64_t limit = 10; count < 17 && n >= limit; limit *= 10) ++count;
   return count;
+}
+
+// The decimal digits of `n` (below 10^17, as a binary64 significand is),
+// written as 17 digits with leading zeros into `out`, in independent groups
+// of four rather than one long chain of divisions; returns where the
+// significant ones start and, in `count`, how many there are.
+const char* write_digits(char* out, std::uint64_t n, int& count) {
+  constexpr std::uint64_t ten_to_8 = 100000000;
+  constexpr std::uint64_t ten_to_16 = ten_to_8 * ten_to_8;
+  out[0] = static_cast<char>('0' + n / ten_to_16);
+  const std::uint64_t rest = n % ten_to_16;
+  write_8_digits(out + 1, static_cast<std::uint32_t>(rest / ten_to_8));
+  write_8_digits(out + 9, static_cast<std::uint32_t>(rest % ten_to_8));
+  count = digit_count(n);
+  return out + 17 - count;
 }
 
 }  // namespace
@@ -50,8 +61,9 @@ char* format_shortest(char* first, double value) {
   // value = significand * 10^exponent, the significand with the fewest digits
   // that reads back as the value (no trailing zeros).
   const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
-  char digits[20];
-  const int n = write_digits(digits, decimal.significand);
+  char all_digits[17];
+  int n = 0;
+  const char* digits = write_digits(all_digits, decimal.significand, n);
   const int e = decimal.exponent;
   const int scientific_exponent = e + n - 1;
   const int magnitude = scientific_exponent < 0 ? -scientific_exponent : scientific_exponent;

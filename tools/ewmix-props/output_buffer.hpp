@@ -36,6 +36,17 @@ class OutputBuffer {
     used_ += n;
   }
   void put(const std::string& text) { put(text.data(), text.size()); }
+  // Text already written may be written again while it is still in the
+  // buffer: where it starts, and which filling of the buffer it belongs to
+  // (every write to the stream starts a new one).
+  std::size_t offset() const { return used_; }
+  std::size_t filling() const { return fillings_; }
+  // Writes again the `n` characters at `offset` of the current filling;
+  // room for them must have been reserved.
+  void repeat(std::size_t offset, std::size_t n) {
+    std::memcpy(data_ + used_, data_ + offset, n);
+    used_ += n;
+  }
   void put(const char* text) { put(text, std::strlen(text)); }
   void pad(std::size_t n) {
     std::memset(reserve(n), ' ', n);
@@ -57,6 +68,7 @@ class OutputBuffer {
   void drain() {
     write(data_, used_);
     used_ = 0;
+    ++fillings_;
   }
   void write(const char* text, std::size_t n) {
     if (!failed_ && n != 0 && std::fwrite(text, 1, n, file_) != n) failed_ = true;
@@ -65,6 +77,7 @@ class OutputBuffer {
   static constexpr std::size_t size_ = 1 << 16;
   std::FILE* file_;
   std::size_t used_ = 0;
+  std::size_t fillings_ = 0;
   bool failed_ = false;
   char data_[size_] = {};
 };

@@ -101,24 +101,32 @@ void TableWriter::header() {
 }
 
 void TableWriter::cell(std::size_t i, double value) {
-  Cell& c = cells_[i];
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  if (!c.valid || bits != c.bits) {
-    char* end =
-        format_ == TableFormat::json ? format_json(c.text, value) : format_shortest(c.text, value);
-    c.size = static_cast<unsigned char>(end - c.text);
-    c.bits = bits;
-    c.valid = true;
-  }
   const Column& column = columns_[i];
   if (format_ == TableFormat::json) {
     out_.put(column.key);
-    out_.put(c.text, c.size);
-    return;
+  } else if (i != 0) {
+    out_.put(format_ == TableFormat::csv ? ',' : ' ');
   }
-  if (i != 0) out_.put(format_ == TableFormat::csv ? ',' : ' ');
-  out_.put(c.text, c.size);
+  Cell& c = cells_[i];
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  // Room first: reserving may write the buffer out and start a new filling.
+  char* room = out_.reserve(max_value_text);
+  if (c.valid && bits == c.bits && c.filling == out_.filling()) {
+    // The same value as in the row before, whose text is still buffered.
+    const std::size_t previous = c.offset;
+    c.offset = out_.offset();
+    out_.repeat(previous, c.size);
+  } else {
+    c.offset = out_.offset();
+    char* end =
+        format_ == TableFormat::json ? format_json(room, value) : format_shortest(room, value);
+    c.size = static_cast<std::size_t>(end - room);
+    out_.commit(end);
+    c.bits = bits;
+    c.valid = true;
+    c.filling = out_.filling();
+  }
   if (format_ == TableFormat::text && i + 1 < columns_.size() && c.size < column.width) {
     out_.pad(column.width - c.size);
   }

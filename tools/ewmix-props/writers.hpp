@@ -52,12 +52,14 @@ class TableWriter {
     std::string key;  // for JSON, with its punctuation: {"T_K": or ,"x_water":
     std::size_t width;
   };
-  // The text of the column's value in the row before, and its bits.
+  // The column's value in the row before, and where its text is in the
+  // output buffer (while that filling of the buffer lasts).
   struct Cell {
     std::uint64_t bits = 0;
     bool valid = false;
-    unsigned char size = 0;
-    char text[max_value_text];
+    std::size_t filling = 0;
+    std::size_t offset = 0;
+    std::size_t size = 0;
   };
   void add(std::string header, std::string key, std::size_t width);
   void cell(std::size_t i, double value);
