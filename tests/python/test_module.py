@@ -195,7 +195,7 @@ class Finding(unittest.TestCase):
     """Where the module looks, shown with a copy of the package in a fresh
     folder, away from the source and build trees."""
 
-    def run_copy(self, with_library_beside):
+    def run_copy(self, with_library_beside, without_system_copy=False):
         import shutil
         import tempfile
         with tempfile.TemporaryDirectory() as folder:
@@ -207,9 +207,13 @@ class Finding(unittest.TestCase):
                             os.path.join(folder, "ewmix", ewmix._loader.LIBRARY_FILES[0]))
             environment = {k: v for k, v in os.environ.items() if k != "EWMIX_LIBRARY"}
             environment["PYTHONPATH"] = folder
-            script = ("import ewmix\n"
-                      "try:\n    print(ewmix.library().path, ewmix.enthalpy(298.15, 0.5).hex())\n"
-                      "except FileNotFoundError as e:\n    print('not found:', e)\n")
+            # The last place searched is the system's: a machine with an ewmix
+            # of its own installed answers there, one without does not.
+            script = ("import ctypes.util\nctypes.util.find_library = lambda name: None\n"
+                      if without_system_copy else "")
+            script += ("import ewmix\n"
+                       "try:\n    print(ewmix.library().path, ewmix.enthalpy(298.15, 0.5).hex())\n"
+                       "except FileNotFoundError as e:\n    print('not found:', e)\n")
             return subprocess.run([sys.executable, "-c", script], capture_output=True,
                                   text=True, check=True, env=environment,
                                   cwd=folder).stdout.replace(folder, "<copy>")
@@ -246,7 +250,7 @@ class Finding(unittest.TestCase):
                          self.run_copy(with_library_beside=True))
 
     def test_nowhere_names_the_places_searched(self):
-        output = self.run_copy(with_library_beside=False)
+        output = self.run_copy(with_library_beside=False, without_system_copy=True)
         self.assertTrue(output.startswith("not found: cannot find the ewmix library"), output)
         self.assertIn("<copy>/ewmix/libewmix.so.1", output)
 
