@@ -149,6 +149,16 @@ inline void write_controls(Controls c) noexcept {
   __asm__ __volatile__("fsrm %0" : : "r"(c) : "memory");
 }
 
+#elif defined(__wasm__)
+// WebAssembly: every operation rounds to nearest and keeps subnormals, and
+// there are no status flags, traps or control register. Nothing to read: the
+// test below is a constant, and the guard compiles to the plain call.
+using Controls = unsigned;
+constexpr Controls result_bits = 0u;
+
+inline Controls read_controls() noexcept { return 0u; }
+inline void write_controls(Controls) noexcept {}
+
 #else
 #error "the floating-point control register of this architecture is not known"
 #endif
