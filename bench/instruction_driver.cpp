@@ -1,7 +1,9 @@
 // Calls each routine, and its inline baseline, a fixed number of times from
 // functions of its own, so that callgrind can count the instructions of each
 // side: counts repeat exactly from run to run, whatever else the machine
-// does. Run it through bench/count_instructions.py.
+// does. Run it through bench/count_instructions.py. EWMIX_BENCH_LIBRARY
+// names another build of the library to count (e.g. an earlier version's),
+// and EWMIX_BENCH_ROUNDING a caller's rounding mode (bench_environment.hpp).
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "ewmix.h"
 
+#include "bench_environment.hpp"
 #include "inline_baselines.hpp"
 
 namespace {
@@ -74,8 +77,11 @@ int main() {
     inputs[i][2] = x1;
     inputs[i][3] = 1.0 - x1;
   }
-  void* handle = dlopen(EWMIX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+  const char* library = std::getenv("EWMIX_BENCH_LIBRARY");
+  if (library == nullptr || *library == '\0') library = EWMIX_LIBRARY_FILE;
+  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return 1;
+  ewmix_bench::enter_caller_environment();
   library_avmolw(resolve(handle, "SU55IF_PULAVMOLW"));
   inline_avmolw();
   library_dmass(resolve(handle, "SU55IF_PULDMASS"));

@@ -12,7 +12,8 @@
 //   beside the baseline one) against the baseline's.
 // EWMIX_BENCH_LIBRARY and EWMIX_BENCH_LIBRARY_V3 name other builds to load
 // in place of this tree's two (e.g. a build of an earlier version as the
-// baseline).
+// baseline); EWMIX_BENCH_ROUNDING runs every call from a caller in another
+// rounding mode (bench_environment.hpp).
 //
 // Throughput: independent calls over an array of inputs.
 // Latency: each call's input depends on the previous result, so calls
@@ -33,6 +34,7 @@
 
 #include "ewmix.h"
 
+#include "bench_environment.hpp"
 #include "collecting_reporter.hpp"
 #include "inline_baselines.hpp"
 
@@ -267,6 +269,7 @@ class RatioReporter : public ewmix_bench::CollectingReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ewmix_bench::enter_caller_environment();
   RatioReporter reporter;
   return ewmix_bench::run_benchmarks(argc, argv, reporter);
 }

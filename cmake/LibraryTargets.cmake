@@ -16,6 +16,10 @@ function(ewmix_library_objects name)
   if(WIN32)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/boundary/dll_entry.cpp)
     target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+    if(MINGW)
+      # Declarations for the universal C runtime, which the DLL links.
+      target_compile_definitions(${name} PRIVATE _UCRT)
+    endif()
   endif()
   target_include_directories(${name}
     PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
@@ -101,7 +105,14 @@ function(ewmix_shared_library name objects)
         # A warning here means a broken DLL (an entry point not found leaves
         # the DLL without one), so none is let through.
         "LINKER:--fatal-warnings"
-        -static-libgcc)
+        # The universal C runtime in place of the toolchain's default
+        # msvcrt.dll: the errno the viscosity sets is then the one hosts built
+        # with MSVC (since 2015) and UCRT toolchains read. The library calls
+        # only _errno() of it, imported from api-ms-win-crt-runtime-l1-1-0.dll
+        # as MSVC's own DLLs do; libgcc stays static, for any helper the
+        # compiler calls (64-bit division on i686).
+        -nodefaultlibs)
+      target_link_libraries(${name} PRIVATE ucrt kernel32 gcc)
     endif()
   endif()
   find_library(EWMIX_LIBM m)

@@ -20,13 +20,22 @@
  *
  * Nothing is validated or reported. A count of 0 or below gives +0.0 (no write
  * at all for SU55IF_PULMOLWTS); a count above two is treated as two, since the
- * library knows two components. A position of 0 or below through which a
- * routine would read or write makes it return without writing anything;
+ * library knows two components. A position that names no place, 0 or below
+ * or so large that its element offset (8 bytes each) does not fit in
+ * ptrdiff_t (above 2^60 on 64-bit targets, 2^28 on 32-bit ones), makes a
+ * routine that would read or write through it return without writing;
  * positions it never uses (the second input's, the temperature's for the
  * density, the composition's for a count of 0 or below, and all the others
  * of a call that returns without writing) may hold any value.
  * The host keeps every other position inside its vectors. yval may alias
  * xval: a routine reads all of its inputs before it writes its result.
+ * An argument a routine does not read may be NULL (named for each below).
+ *
+ * Results do not depend on the caller's floating-point environment: in any
+ * rounding direction and with flush-to-zero or denormals-are-zero, a routine
+ * computes in round-to-nearest with subnormals kept and puts the caller's
+ * controls back. The flags it raises are the default environment's; an
+ * exception the caller unmasked traps where the arithmetic raises it.
  */
 #ifndef EWMIX_H
 #define EWMIX_H
@@ -101,7 +110,8 @@ EWMIX_API void EWMIX_CALL SU55IF_PULMOLWTS(const double *xval, const int64_t *nc
  * Reads T at ixpos[0], x(1), x(2) at ixpos[2], iypos[0]; not ixpos[1] or the
  * second input. Writes yval at iypos[0]. Not read, so may be NULL: nc, ncy,
  * spare. May set the calling thread's errno to ERANGE when a pure viscosity
- * overflows or underflows to zero; the other routines never touch errno. */
+ * overflows or underflows to zero (on Windows the universal C runtime's); the
+ * other routines never touch errno. */
 EWMIX_API void EWMIX_CALL SU55IF_PULVISC(const double *xval, const int64_t *nc, double *yval,
                                          const int64_t *ncy, const int64_t *ixpos,
                                          const int64_t *iypos, void *spare);

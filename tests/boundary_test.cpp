@@ -11,6 +11,7 @@
 
 #include "golden_cases.hpp"
 #include "support/guarded_pages.hpp"
+#include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 #include "support/target_skips.hpp"
 
@@ -453,16 +454,16 @@ TEST(Errno, OnlyTheViscosityMayTouchIt) {
   for (const GoldenCase& c : golden_cases) {
     for (double t : {c.t, 0.0, -1.0, 1.0, std::numeric_limits<double>::infinity(), nan}) {
       if (c.routine == Routine::viscosity) continue;
-      errno = 4321;
+      library_errno() = 4321;
       (void)call(c.routine, t, c.x1, c.x2, c.nc);
-      EXPECT_EQ(4321, errno);
+      EXPECT_EQ(4321, library_errno());
     }
   }
-  errno = 4321;
+  library_errno() = 4321;
   double y[2];
   const std::int64_t ncy = 2, iypos = 1;
   SU55IF_PULMOLWTS(nullptr, nullptr, y, &ncy, nullptr, &iypos, nullptr);
-  EXPECT_EQ(4321, errno);
+  EXPECT_EQ(4321, library_errno());
 }
 
 }  // namespace

@@ -97,17 +97,18 @@ TEST_F(BuiltDll, EntersAtDllMain) {
   EXPECT_EQ(image_.entry_point, dll_main->rva);
 }
 
-// KERNEL32 and one C runtime: msvcrt.dll, or the universal C runtime with the
-// DLLs of its API sets (and VCRUNTIME140 for MSVC); no DLL of the toolchain
-// (libgcc, libstdc++, winpthreads) and nothing loaded late.
-TEST_F(BuiltDll, ImportsOnlyKernel32AndOneCRuntime) {
-  bool kernel32 = false, msvcrt = false, ucrt = false;
+// KERNEL32 and the universal C runtime, whose errno hosts built with MSVC
+// (since 2015) and UCRT toolchains read: the DLLs of its API sets (MinGW's
+// build imports only _errno, from api-ms-win-crt-runtime-l1-1-0.dll), or
+// ucrtbase.dll, and VCRUNTIME140 for MSVC. Not msvcrt.dll, the older runtime
+// MinGW links by default; no DLL of the toolchain (libgcc, libstdc++,
+// winpthreads) and nothing loaded late.
+TEST_F(BuiltDll, ImportsOnlyKernel32AndTheUniversalCRuntime) {
+  bool kernel32 = false, ucrt = false;
   for (const std::string& module : image_.imported_modules) {
     const std::string m = lower(module);
     if (m == "kernel32.dll") {
       kernel32 = true;
-    } else if (m == "msvcrt.dll") {
-      msvcrt = true;
     } else if (m == "ucrtbase.dll" || m == "vcruntime140.dll" ||
                m.rfind("api-ms-win-crt-", 0) == 0) {
       ucrt = true;
@@ -116,7 +117,7 @@ TEST_F(BuiltDll, ImportsOnlyKernel32AndOneCRuntime) {
     }
   }
   EXPECT_TRUE(kernel32);
-  EXPECT_TRUE(msvcrt != ucrt) << "exactly one C runtime";
+  EXPECT_TRUE(ucrt) << "no universal C runtime";
   EXPECT_EQ(image_.delay_import_size, 0u);
 }
 

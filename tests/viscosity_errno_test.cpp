@@ -1,11 +1,15 @@
 // The viscosity across the whole temperature axis, including where a pure
-// viscosity 10^e leaves the binary64 range, and what it leaves in errno.
+// viscosity 10^e leaves the binary64 range, and what it leaves in errno: the
+// errno of the library's C runtime, which a host on that runtime reads. On
+// Windows that is the universal C runtime's; a MinGW test program runs on
+// msvcrt.dll, whose errno the library never touches, and checks that too.
 #include <cerrno>
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 
 namespace ewmix::testing {
@@ -58,9 +62,13 @@ class ViscosityRange : public ::testing::TestWithParam<Case> {};
 TEST_P(ViscosityRange, ResultAndErrno) {
   const Case& c = GetParam();
   constexpr int marker = 9876;  // no error number of any C library
+  library_errno() = marker;
   errno = marker;
   const double v = call(Routine::viscosity, c.t, c.x1, c.x2, 2);
-  const int after = errno;
+  const int after = library_errno();
+  if (!host_shares_the_library_errno) {
+    EXPECT_EQ(marker, errno) << c.what << ": the errno of a host on another C runtime";
+  }
   const int expected = c.error == untouched ? marker : c.error;
   EXPECT_TRUE(is(c.result, v)) << c.what << ": got " << describe(v);
   EXPECT_EQ(expected, after) << c.what;

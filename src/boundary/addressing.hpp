@@ -21,6 +21,15 @@ constexpr bool names_a_place(std::int64_t position) noexcept {
   return static_cast<std::uint64_t>(position) - 1u <= largest_offset;
 }
 
+// Whether every one of the positions names a place, in one test: with
+// largest_offset one below a power of two, the offsets are all at most
+// largest_offset exactly when their bitwise or is.
+static_assert((largest_offset & (largest_offset + 1)) == 0, "2^k - 1");
+template <class... Positions>
+constexpr bool name_places(Positions... positions) noexcept {
+  return ((static_cast<std::uint64_t>(positions) - 1u) | ...) <= largest_offset;
+}
+
 // Element `position` of `vector`, counting from 1. Only for a position that
 // names a place and that the call reads or writes through: adding any other
 // value to a pointer could run past the address space, which is undefined

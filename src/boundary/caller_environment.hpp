@@ -152,15 +152,18 @@ inline void write_controls(Controls c) noexcept {
 #elif defined(__wasm__)
 // WebAssembly: no control register at all. Its arithmetic always rounds to
 // nearest, ties to even, keeps subnormals and raises no flags: the
-// environment is fixed, a caller cannot be in another, and a routine is its
-// body alone (below).
-#define EWMIX_FIXED_FLOATING_POINT_ENVIRONMENT 1
+// environment is fixed, so a caller cannot be in another, and the check
+// below is a constant that leaves nothing in the code.
+using Controls = std::uint32_t;
+constexpr Controls result_bits = 0;
+
+inline Controls read_controls() noexcept { return 0; }
+inline void write_controls(Controls /*c*/) noexcept {}
 
 #else
 #error "the floating-point control register of this architecture is not known"
 #endif
 
-#if !defined(EWMIX_FIXED_FLOATING_POINT_ENVIRONMENT)
 // Whether the caller's controls give the library's own arithmetic.
 constexpr bool is_default(Controls c) noexcept { return (c & result_bits) == 0; }
 
@@ -169,7 +172,6 @@ constexpr bool is_default(Controls c) noexcept { return (c & result_bits) == 0; 
 constexpr Controls with_result_bits_of(Controls caller, Controls now) noexcept {
   return (now & ~result_bits) | (caller & result_bits);
 }
-#endif
 
 #if defined(__GNUC__)
 #define EWMIX_EXPECT_TRUE(condition) __builtin_expect(!!(condition), 1)
@@ -179,19 +181,13 @@ constexpr Controls with_result_bits_of(Controls caller, Controls now) noexcept {
 #define EWMIX_COLD __declspec(noinline)
 #endif
 
-// The routine's signature, the host's argument list.
-using RoutineBody = void (*)(const double*, const std::int64_t*, double*, const std::int64_t*,
-                             const std::int64_t*, const std::int64_t*, void*);
+// The routine's signature, the host's argument list. A reference, not a
+// pointer: the call through it is then a direct call (UBSan checks calls
+// through a function pointer with a handler of its C++ runtime, which a C
+// host does not link).
+using RoutineBody = void (&)(const double*, const std::int64_t*, double*, const std::int64_t*,
+                             const std::int64_t*, const std::int64_t*, void*) noexcept;
 
-#if defined(EWMIX_FIXED_FLOATING_POINT_ENVIRONMENT)
-// `Body` as the library defines its results: the only environment there is.
-template <RoutineBody Body>
-inline void in_library_environment(const double* xval, const std::int64_t* nc, double* yval,
-                                   const std::int64_t* ncy, const std::int64_t* ixpos,
-                                   const std::int64_t* iypos, void* spare) noexcept {
-  Body(xval, nc, yval, ncy, ixpos, iypos, spare);
-}
-#else
 // `Body` in round-to-nearest with the flushes off, for a caller that chose
 // otherwise. It reads the controls again rather than take them as an
 // argument: with the very argument list of the routine, the call from the
@@ -218,7 +214,6 @@ inline void in_library_environment(const double* xval, const std::int64_t* nc, d
   }
   in_default_environment<Body>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
-#endif
 
 }  // namespace ewmix::boundary
 

@@ -35,6 +35,7 @@ static_assert(std::is_same_v<decltype(SU55IF_PULMOLWTS), ewmix_property_routine>
 static_assert(std::is_same_v<decltype(SU55IF_PULVISC), ewmix_property_routine>);
 
 using ewmix::boundary::in_library_environment;
+using ewmix::boundary::name_places;
 using ewmix::boundary::names_a_place;
 using ewmix::boundary::place;
 using ewmix::boundary::reads_composition;
@@ -54,7 +55,7 @@ void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
                      const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
                      const std::int64_t* iypos, void* spare) noexcept {
   const bool reads_x = reads_composition(nc);
-  if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[0]))) return;
+  if (reads_x ? !name_places(iypos[0], ixpos[0]) : !names_a_place(iypos[0])) return;
   ewmix::properties::mean_molar_mass(reads_x ? place(xval, ixpos[0]) : nullptr, nc,
                                      place(yval, iypos[0]), spare);
 }
@@ -64,7 +65,7 @@ void mass_density(const double* xval, const std::int64_t* nc, double* yval,
                   const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
                   void* spare) noexcept {
   const bool reads_x = reads_composition(nc);
-  if (!names_a_place(iypos[0]) || (reads_x && !names_a_place(ixpos[2]))) return;
+  if (reads_x ? !name_places(iypos[0], ixpos[2]) : !names_a_place(iypos[0])) return;
   ewmix::properties::mass_density(nullptr, nullptr, reads_x ? place(xval, ixpos[2]) : nullptr, nc,
                                   place(yval, iypos[0]), spare);
 }
@@ -75,8 +76,7 @@ void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
                     const std::int64_t* iypos, void* spare) noexcept {
   const bool reads_inputs = reads_composition(nc);
-  if (!names_a_place(iypos[0]) ||
-      (reads_inputs && (!names_a_place(ixpos[0]) || !names_a_place(ixpos[2])))) {
+  if (reads_inputs ? !name_places(iypos[0], ixpos[0], ixpos[2]) : !names_a_place(iypos[0])) {
     return;
   }
   const double* const t = reads_inputs ? place(xval, ixpos[0]) : nullptr;
@@ -89,7 +89,7 @@ void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
 void viscosity(const double* xval, const std::int64_t* nc, double* yval,
                const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
                void* spare) noexcept {
-  if (!names_a_place(iypos[0]) || !names_a_place(ixpos[0]) || !names_a_place(ixpos[2])) return;
+  if (!name_places(iypos[0], ixpos[0], ixpos[2])) return;
   ewmix::properties::viscosity(place(xval, ixpos[0]), nullptr, place(xval, ixpos[2]), nc,
                                place(yval, iypos[0]), spare);
 }

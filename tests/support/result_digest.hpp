@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "support/binary64.hpp"
+#include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 #include "support/routines.hpp"
 
@@ -160,12 +161,12 @@ inline Outcome evaluate(const Routines& lib, const Input& in) {
   for (int s = 0; s < stream_count - 1; ++s) {
     const Routine r = stream_routines[s];
     double y[3] = {digest_sentinel, digest_sentinel, digest_sentinel};
-    errno = 0;
+    library_errno() = 0;
     call_in_standard_layout(lib.of(r), r, in, y);
     o.length[s] = r == Routine::molar_masses ? 3 : 1;
     for (int k = 0; k < o.length[s]; ++k) o.words[s][k] = canonical(y[k]);
     if (r == Routine::viscosity) {
-      o.words[stream_count - 1][0] = errno == ERANGE ? 1u : 0u;
+      o.words[stream_count - 1][0] = library_errno() == ERANGE ? 1u : 0u;
       o.length[stream_count - 1] = 1;
     }
   }
