@@ -15,12 +15,7 @@
 option(EWMIX_VARIANT_BUILDS "Run the variant builds as tests of the main run" ON)
 
 function(ewmix_skipped_variant name why)
-  if(DEFINED ENV{CI})
-    message(FATAL_ERROR "CI: ${why}")
-  endif()
-  message(WARNING "Skipping the ${name} variant: ${why}")
-  add_test(NAME variant_${name} COMMAND sh -c "echo \"$1\"; exit 77" sh "skipped: ${why}")
-  set_tests_properties(variant_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS variant)
+  ewmix_missing_test(variant_${name} "${why}" LABELS variant)
 endfunction()
 
 function(ewmix_variant_build)
