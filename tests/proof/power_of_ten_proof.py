@@ -13,8 +13,14 @@ the new values.
 sollya: approximation errors (power_of_ten.sollya): certified supremum norms
 of the three polynomials against exp, every table entry, the reduction
 constants and the range limits.
-gappa: rounding errors of the evaluation (*.g): the reduction, the fast
-path of each variant, the rounding tests' margins, the subnormal sum S + y.
+gappa: rounding errors of the evaluation (*.g, run in the order of their
+names): the reduction, the fast path of each variant, the rounding tests'
+margins, the subnormal sums S + y of both paths, and the accurate path in
+four scripts (its steps, the tail, the Horner steps, the result). A script
+with "# Instances: k = A .. B" runs once for each k (@k@); one with
+"# Chain: k = A .. B" likewise, and its "# Carry:" expressions' proved
+bound becomes @D@ of the next run or script, so that a long evaluation is
+proved one step at a time.
 
 The claimed bounds are in CLAIMS below, once: the Sollya checks prove the
 approximation claims, and the Gappa scripts take them as hypotheses and
