@@ -5,9 +5,6 @@
 #   ewmix_library_objects(<name> [COMPILE_OPTIONS ...])
 #     the library's code compiled once (an object library): linked into the
 #     shared library and into the tests that look at internals.
-#   ewmix_compile_like_library(<name>)
-#     the settings of that code (position-independent, hidden symbols, no
-#     exceptions or RTTI, exact arithmetic, warnings) for another target.
 #   ewmix_shared_library(<name> <objects>)
 #     libewmix.so.1 (ewmix.dll) from those objects: the soname, the symbol
 #     version script and every link option of the shipped library.
@@ -24,13 +21,6 @@ function(ewmix_library_objects name)
     PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
     PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${name} PRIVATE EWMIX_BUILDING_LIBRARY)
-  ewmix_compile_like_library(${name})
-  target_compile_options(${name} PRIVATE ${L_COMPILE_OPTIONS})
-endfunction()
-
-# The compile settings of the library's code, for its objects and for other
-# builds of its sources (cmake/PowerOfTen.cmake).
-function(ewmix_compile_like_library name)
   set_target_properties(${name} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
@@ -44,6 +34,7 @@ function(ewmix_compile_like_library name)
   endif()
   ewmix_exact_arithmetic(${name})
   ewmix_warnings(${name})
+  target_compile_options(${name} PRIVATE ${L_COMPILE_OPTIONS})
 endfunction()
 
 function(ewmix_shared_library name objects)
