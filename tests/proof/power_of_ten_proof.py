@@ -13,8 +13,14 @@ the new values.
 sollya: approximation errors (power_of_ten.sollya): certified supremum norms
 of the three polynomials against exp, every table entry, the reduction
 constants and the range limits.
-gappa: rounding errors of the evaluation (*.g): the reduction, the fast
-path of each variant, the rounding tests' margins, the subnormal sum S + y.
+gappa: rounding errors of the evaluation (*.g, run in the order of their
+names): the reduction, the fast path of each variant, the rounding tests'
+margins, the subnormal sums S + y of both paths, and the accurate path in
+four scripts (its steps, the tail, the Horner steps, the result). A script
+with "# Instances: k = A .. B" runs once for each k (@k@); one with
+"# Chain: k = A .. B" likewise, and its "# Carry:" expressions' proved
+bound becomes @D@ of the next run or script, so that a long evaluation is
+proved one step at a time.
 
 The claimed bounds are in CLAIMS below, once: the Sollya checks prove the
 approximation claims, and the Gappa scripts take them as hypotheses and
@@ -50,6 +56,9 @@ CLAIMS = {
     "u_max": "2^(-9.527)",           # |u| = ln10 |r|
     "fast_error": "10.4 * 2^(-72)",  # |hi + lo - 10^x / 2^M|, both variants
     "accurate_error": "2^(-140)",    # relative, the accurate path's h + m + l
+    "accurate_r_error": "2^(-150)",  # absolute, the accurate reduction's triple r
+    "accurate_product": "2^(-151)",  # relative, one triple-double product
+    "accurate_sum": "2^(-153.9)",    # relative, one triple-double sum c + u p
 }
 
 
@@ -146,9 +155,47 @@ def gappa_definitions(consts):
             subs["%s_%d" % (name, i)] = gappa_number(v)
         if len(values) == 1:
             subs[name] = gappa_number(values[0])
+    # The accurate path's coefficients: 1/i! as the exact sum of its three
+    # doubles for i < 8, the doubles after; e_k is the exact polynomial from
+    # c_k on, in Horner's form in u.
+    triples = consts["kInvFactorialTriple"]
+    coefficients = ["(%s + %s + %s)" % tuple(gappa_number(v) for v in triples[3 * i:3 * i + 3])
+                    for i in range(len(triples) // 3)]
+    coefficients += [gappa_number(v) for v in consts["kInvFactorial"]]
+    for k, c in enumerate(coefficients):
+        subs["c_%d" % k] = c
+        tail = coefficients[-1]
+        for c2 in reversed(coefficients[k:-1]):
+            tail = "(%s + u * %s)" % (c2, tail)
+        subs["e_%d" % k] = tail
+    # An interval around ln 10: it lies 2^-52 below the leading double.
+    subs["ln10_below"] = gappa_number(consts["kLn10Triple"][0] - 2.0 ** -51)
     for name in CLAIMS:
         subs["claim_" + name] = gappa_claim(name)
+        if name.startswith("accurate_"):
+            subs[name] = gappa_claim(name)
     return subs
+
+
+def dyadic_value(text):
+    m, e = text.split("b")
+    return Fraction(int(m)) * Fraction(2) ** int(e)
+
+
+def carried_bound(output, expression):
+    """max |value| of `expression in [a, b]` in Gappa's output, as mbe."""
+    for line in output.splitlines():
+        m = re.match(r"\s*(.*?) in \[(-?\d+)(?:b(-?\d+))? .*?, (-?\d+)(?:b(-?\d+))? ", line)
+        if m and m.group(1) == expression:
+            ends = [Fraction(int(m.group(2))) * Fraction(2) ** int(m.group(3) or 0),
+                    Fraction(int(m.group(4))) * Fraction(2) ** int(m.group(5) or 0)]
+            bound = max(abs(e) for e in ends)
+            e = 0
+            while bound.denominator != 1:
+                bound *= 2
+                e -= 1
+            return "%db%d" % (bound.numerator, e)
+    raise ValueError("no bound for %s in the output" % expression)
 
 
 def run(command, log, timeout=300):
@@ -194,8 +241,14 @@ def check_gappa(args, consts):
         template = open(os.path.join(HERE, name), encoding="utf-8").read()
         # A script with a line "# Instances: k = A .. B" is run once for each
         # integer k, @k@ replaced by it.
-        span = re.search(r"^# Instances: k = (-?\d+) \.\. (-?\d+)", template, re.M)
-        instances = range(int(span.group(1)), int(span.group(2)) + 1) if span else [None]
+        span = re.search(r"^# (Instances|Chain): k = (-?\d+) \.\. (-?\d+)", template, re.M)
+        if span:
+            first, last = int(span.group(2)), int(span.group(3))
+            step = 1 if last >= first else -1
+            instances = list(range(first, last + step, step))
+        else:
+            instances = [None]
+        carry = re.search(r"^# Carry: (.*)$", template, re.M)
         goal = re.search(r"^# Goal: (.*)$", template, re.M)
         what = goal.group(1) if goal else name
         proved, seconds, shown = True, 0.0, []
@@ -203,13 +256,23 @@ def check_gappa(args, consts):
             local = dict(subs)
             if k is not None:
                 local["k"] = str(k)
+                for key in ("c", "e"):
+                    if "%s_%d" % (key, k) in subs:
+                        local["%s_k" % key] = subs["%s_%d" % (key, k)]
+                    if "%s_%d" % (key, k + 1) in subs:
+                        local["%s_next" % key] = subs["%s_%d" % (key, k + 1)]
 
             def substitute(m, local=local):
                 if m.group(1) not in local:
                     raise KeyError("%s: no constant %s" % (name, m.group(1)))
                 return local[m.group(1)]
 
-            text = re.sub(r"@(\w+)@", substitute, template)
+            try:
+                text = re.sub(r"@(\w+)@", substitute, template)
+            except KeyError as missing:
+                proved = False
+                print("gappa: FAILED %s (%s): %s" % (what, name, missing))
+                break
             path = os.path.join(args.work, name if k is None else "%s.%d.g" % (name[:-2], k))
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
@@ -222,6 +285,12 @@ def check_gappa(args, consts):
                 break
             if k is None or k == instances[-1]:
                 shown = result.stderr.splitlines()
+            if carry:
+                # The bound proved for the carried expression becomes @D@ of
+                # the next instance or script: each run proves its step, given
+                # the one before.
+                subs["D"] = max((carried_bound(result.stderr, e.strip())
+                                 for e in carry.group(1).split(",")), key=dyadic_value)
         if proved:
             count = "" if span is None else ", %d instances" % len(instances)
             print("gappa: proved %s (%s%s, %.1f s)" % (what, name, count, seconds))
