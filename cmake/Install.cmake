@@ -79,3 +79,7 @@ install(DIRECTORY python/ewmix
   COMPONENT python
   FILES_MATCHING PATTERN "*.py"
   PATTERN "__pycache__" EXCLUDE)
+# The input rules it shares with ewmix-props, beside its modules.
+install(FILES data/input-rules.json
+  DESTINATION ${EWMIX_INSTALL_PYTHONDIR}/ewmix
+  COMPONENT python)

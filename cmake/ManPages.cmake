@@ -22,8 +22,9 @@ function(ewmix_man_page name section component)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${EWMIX_MAN_DIR}/man${section}
     # scdoc reads standard input only; a page it fails on is not left behind.
-    COMMAND sh -c "\"$1\" < \"$2\" > \"$3.tmp\" && mv \"$3.tmp\" \"$3\"" sh
-            ${EWMIX_SCDOC} ${source} ${page}
+    # The footer carries the version of this build.
+    COMMAND sh -c "sed \"s/@EWMIX_VERSION@/$4/\" \"$2\" > \"$3.scd\" && \"$1\" < \"$3.scd\" > \"$3.tmp\" && mv \"$3.tmp\" \"$3\" && rm \"$3.scd\"" sh
+            ${EWMIX_SCDOC} ${source} ${page} ${PROJECT_VERSION}
     DEPENDS ${source}
     COMMENT "Writing the manual page ${name}(${section})"
     VERBATIM)

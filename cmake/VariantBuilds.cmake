@@ -4,14 +4,39 @@
 # folder under the main build tree and runs its own ctest there.
 #
 #   ewmix_variant_build(NAME name [TIMEOUT seconds] [TEST_ARGS ...]
-#                       [CONFIGURE_ARGS -D... ...])
+#                       [CONFIGURE_ARGS -D... ...] [REQUIRES program ...])
+#
+# A program of REQUIRES (a compiler) that is not found makes the variant a
+# skip that names it; in CI, a failure of the configure.
+#
+#   ewmix_skipped_variant(name why)
+#     the test variant_<name> only says why it did not run (exit 77, a skip);
+#     in CI the configure fails with that reason.
 option(EWMIX_VARIANT_BUILDS "Run the variant builds as tests of the main run" ON)
 
+function(ewmix_skipped_variant name why)
+  if(DEFINED ENV{CI})
+    message(FATAL_ERROR "CI: ${why}")
+  endif()
+  message(WARNING "Skipping the ${name} variant: ${why}")
+  add_test(NAME variant_${name} COMMAND sh -c "echo \"$1\"; exit 77" sh "skipped: ${why}")
+  set_tests_properties(variant_${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS variant)
+endfunction()
+
 function(ewmix_variant_build)
-  cmake_parse_arguments(V "" "NAME;TIMEOUT" "CONFIGURE_ARGS;TEST_ARGS" ${ARGN})
+  cmake_parse_arguments(V "" "NAME;TIMEOUT" "CONFIGURE_ARGS;TEST_ARGS;REQUIRES" ${ARGN})
   if(NOT EWMIX_VARIANT_BUILDS)
     return()
   endif()
+  foreach(program IN LISTS V_REQUIRES)
+    string(MAKE_C_IDENTIFIER "EWMIX_PROGRAM_${program}" found)
+    find_program(${found} ${program})
+    if(NOT ${found})
+      ewmix_skipped_variant(${V_NAME}
+        "the ${V_NAME} variant needs ${program} (.ci/install-deps --full)")
+      return()
+    endif()
+  endforeach()
   if(NOT V_TIMEOUT)
     set(V_TIMEOUT 1200)
   endif()

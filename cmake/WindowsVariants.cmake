@@ -43,13 +43,8 @@ function(ewmix_windows_variant)
 
   if(missing)
     string(REPLACE ";" ", " missing "${missing}")
-    set(why "the ${W_NAME} variant needs Debian's ${missing} (.ci/install-deps --full)")
-    if(DEFINED ENV{CI})
-      message(FATAL_ERROR "CI: ${why}")
-    endif()
-    message(WARNING "Skipping the ${W_NAME} variant: ${why}")
-    add_test(NAME variant_${W_NAME} COMMAND sh -c "echo \"$1\"; exit 77" sh "skipped: ${why}")
-    set_tests_properties(variant_${W_NAME} PROPERTIES SKIP_RETURN_CODE 77 LABELS variant)
+    ewmix_skipped_variant(${W_NAME}
+      "the ${W_NAME} variant needs Debian's ${missing} (.ci/install-deps --full)")
     return()
   endif()
 

@@ -54,6 +54,25 @@ double ewmix_viscosity(double t, double x1, double x2) {
   return at_point(SU55IF_PULVISC, three_inputs, t, x1, x2);
 }
 
+/* The loop of ewmix_points for one routine; inlined into each case of its
+ * switch, so that each loop calls its routine directly rather than through
+ * a pointer (about 5 % of the viscosity's time per point). */
+static inline __attribute__((always_inline)) int32_t points_of(ewmix_property_routine *routine,
+                                                               const int64_t *ixpos, int32_t count,
+                                                               const double *t, int32_t t_step,
+                                                               const double *x1, int32_t x1_step,
+                                                               const double *x2, int32_t x2_step,
+                                                               double *out, int32_t *flagged) {
+  int32_t errors = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const double first = x1[i * x1_step];
+    const double second = x2 != NULL ? x2[i * x2_step] : 1.0 - first;
+    out[i] = at_point(routine, ixpos, t != NULL ? t[i * t_step] : 0.0, first, second);
+    if (errno != 0) flagged[errors++] = i;
+  }
+  return errors;
+}
+
 /*
  * `count` points: T, x(1) and x(2) of point i at t[i * t_step], x1[i *
  * x1_step] and x2[i * x2_step] (a step of 0 gives every point the same
@@ -66,17 +85,19 @@ EWMIX_JS_EXPORT("ewmix_points")
 int32_t ewmix_points(int32_t routine, int32_t count, const double *t, int32_t t_step,
                      const double *x1, int32_t x1_step, const double *x2, int32_t x2_step,
                      double *out, int32_t *flagged) {
-  static ewmix_property_routine *const routines[4] = {SU55IF_PULAVMOLW, SU55IF_PULDMASS,
-                                                     SU55IF_PULENTH, SU55IF_PULVISC};
-  if (routine < 0 || routine > 3) return 0;
-  ewmix_property_routine *const f = routines[routine];
-  const int64_t *const ixpos = routine == 0 ? composition_only : three_inputs;
-  int32_t errors = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const double first = x1[i * x1_step];
-    const double second = x2 != NULL ? x2[i * x2_step] : 1.0 - first;
-    out[i] = at_point(f, ixpos, t != NULL ? t[i * t_step] : 0.0, first, second);
-    if (errno != 0) flagged[errors++] = i;
+  switch (routine) {
+    case 0:
+      return points_of(SU55IF_PULAVMOLW, composition_only, count, NULL, 0, x1, x1_step, x2, x2_step,
+                       out, flagged);
+    case 1:
+      return points_of(SU55IF_PULDMASS, three_inputs, count, t, t_step, x1, x1_step, x2, x2_step,
+                       out, flagged);
+    case 2:
+      return points_of(SU55IF_PULENTH, three_inputs, count, t, t_step, x1, x1_step, x2, x2_step,
+                       out, flagged);
+    case 3:
+      return points_of(SU55IF_PULVISC, three_inputs, count, t, t_step, x1, x1_step, x2, x2_step,
+                       out, flagged);
+    default: return 0;
   }
-  return errors;
 }

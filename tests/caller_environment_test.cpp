@@ -15,6 +15,7 @@
 #include "golden_cases.hpp"
 #include "support/caller_environment.hpp"
 #include "support/property_calls.hpp"
+#include "support/target_skips.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -76,7 +77,7 @@ class CallerEnvironmentTest : public ::testing::TestWithParam<CallerEnvironment>
  protected:
   void SetUp() override {
     const std::string why = cannot_run(GetParam());
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!why.empty()) EWMIX_SKIP_ON_THIS_TARGET() << why;
   }
   void TearDown() override { std::feclearexcept(FE_ALL_EXCEPT); }
 };

@@ -19,6 +19,7 @@
 
 #include "support/caller_environment.hpp"
 #include "support/result_digest.hpp"
+#include "support/target_skips.hpp"
 
 namespace ewmix::testing::digest {
 namespace {
@@ -61,7 +62,7 @@ class ResultDigestInCallerEnvironment : public ::testing::TestWithParam<CallerEn
 TEST_P(ResultDigestInCallerEnvironment, IsTheSame) {
   const CallerEnvironment& e = GetParam();
   const std::string why = cannot_run(e);
-  if (!why.empty()) GTEST_SKIP() << why;
+  if (!why.empty()) EWMIX_SKIP_ON_THIS_TARGET() << why;
   expect_committed_digests(through_environment(Routines{}, e), e.name);
 }
 

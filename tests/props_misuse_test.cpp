@@ -85,7 +85,7 @@ Outcome run_props(const std::vector<std::string>& args) {
 struct BadCommandLine {
   const char* what;
   std::vector<std::string> args;
-  const char* named;  // the message names the problem with these words
+  std::string named;  // the message names the problem with these words
 };
 
 std::vector<BadCommandLine> bad_command_lines() {
@@ -115,22 +115,40 @@ std::vector<BadCommandLine> bad_command_lines() {
        "--library: the path is empty"},
       {"library option without a path",
        {"--T", "298.15", "--x", "0.5,0.5", "--library"},
-       "--library"},
+       "--library needs a value"},
       {"text file as library",
        {"--T", "298.15", "--x", "0.5,0.5", "--library", text_file},
        "cannot load library"},
       {"library lacking a routine",
        {"--T", "298.15", "--x", "0.5,0.5", "--library", partial},
        "lacks the routine SU55IF_PULVISC"},
-      {"version of a missing library",
-       {"--version", "--library", "/no/such/lib.so"},
-       "cannot load library '/no/such/lib.so'"},
-      {"CSV and JSON at once", {"--T", "298.15", "--x1", "0.5", "--csv", "--json"}, "excludes"},
+      {"CSV and JSON at once",
+       {"--T", "298.15", "--x1", "0.5", "--csv", "--json"},
+       "--csv and --json cannot be given together"},
       {"no temperature", {"--x", "0.5,0.5"}, "--T is required"},
       {"no composition", {"--T", "298.15"}, "--x or --x1 is required"},
-      {"both compositions", {"--T", "298.15", "--x", "0.5,0.5", "--x1", "0.5"}, "excludes"},
-      {"unknown option", {"--T", "298.15", "--x", "0.5,0.5", "--pressure", "1"}, "--pressure"},
-      {"stray argument", {"--T", "298.15", "--x", "0.5,0.5", "hot"}, "hot"},
+      {"both compositions",
+       {"--T", "298.15", "--x", "0.5,0.5", "--x1", "0.5"},
+       "--x and --x1 cannot be given together"},
+      {"unknown option",
+       {"--T", "298.15", "--x", "0.5,0.5", "--pressure", "1"},
+       "there is no option '--pressure'"},
+      {"stray argument", {"--T", "298.15", "--x", "0.5,0.5", "hot"}, "'hot'"},
+      {"empty property list",
+       {"--T", "298.15", "--x", "0.5,0.5", "--properties", ""},
+       "--properties: the list is empty"},
+      {"directory as library",
+       {"--T", "298.15", "--x", "0.5,0.5", "--library", "/"},
+       "cannot load library '/': it is a directory"},
+      {"device as library",
+       {"--T", "298.15", "--x", "0.5,0.5", "--library", "/dev/null"},
+       "'/dev/null': it is not a regular file"},
+      {"control characters are escaped",
+       {"--T", "2\x1b[31m\a", "--x", "0.5,0.5"},
+       "'2\\x1b[31m\\x07' is not a number"},
+      {"long text is cut",
+       {"--T", std::string(100000, '9') + "x", "--x", "0.5,0.5"},
+       "'" + std::string(80, '9') + "'... is not a number"},
   };
 }
 

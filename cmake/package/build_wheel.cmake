@@ -33,6 +33,15 @@ file(MAKE_DIRECTORY ${project})
 file(COPY ${prefix}/${PYTHONDIR}/ewmix DESTINATION ${project})
 file(REAL_PATH ${prefix}/${LIBDIR}/${LIBRARY_FILE} library)
 file(COPY_FILE ${library} ${project}/ewmix/${LIBRARY_FILE})
+# The x86-64-v3 copy, where the build has one, in the package's own
+# glibc-hwcaps/x86-64-v3/: the package picks it as glibc's loader would, on
+# a processor that runs it.
+set(v3 ${prefix}/${LIBDIR}/glibc-hwcaps/x86-64-v3/${LIBRARY_FILE})
+if(EXISTS ${v3})
+  file(REAL_PATH ${v3} v3_library)
+  file(MAKE_DIRECTORY ${project}/ewmix/glibc-hwcaps/x86-64-v3)
+  file(COPY_FILE ${v3_library} ${project}/ewmix/glibc-hwcaps/x86-64-v3/${LIBRARY_FILE})
+endif()
 file(COPY ${LICENSE} ${README} DESTINATION ${project})
 file(COPY ${PROJECT_FILES}/setup.py DESTINATION ${project})
 configure_file(${PROJECT_FILES}/pyproject.toml.in ${project}/pyproject.toml @ONLY)

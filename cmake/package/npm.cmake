@@ -13,14 +13,16 @@ set(EWMIX_NPM_ENV
   npm_config_update_notifier=false npm_config_fund=false npm_config_audit=false
   npm_config_offline=true)
 
+# Node.js stages the package (it writes the module's base64); npm packs it.
 find_program(EWMIX_NODE NAMES node nodejs)
 find_program(EWMIX_NPM npm)
-if(NOT EWMIX_NODE OR NOT EWMIX_NPM)
-  set(ewmix_missing "the npm package needs Node.js and npm (.ci/install-deps)")
-  if(DEFINED ENV{CI})
-    message(FATAL_ERROR "CI: ${ewmix_missing}")
+foreach(tool IN ITEMS NODE NPM)
+  if(NOT EWMIX_${tool} AND DEFINED ENV{CI})
+    message(FATAL_ERROR "CI: the npm package needs Node.js and npm (.ci/install-deps)")
   endif()
-  message(WARNING "Not staging the npm package: ${ewmix_missing}")
+endforeach()
+if(NOT EWMIX_NODE)
+  message(WARNING "Not staging the npm package: no Node.js (.ci/install-deps)")
   return()
 endif()
 
@@ -40,6 +42,13 @@ add_custom_command(OUTPUT ${ewmix_npm_files}
 add_custom_target(npm_package ALL DEPENDS ${ewmix_npm_files})
 
 set(EWMIX_NPM_TARBALL ${EWMIX_PACKAGE_DIR}/ewmix-${PROJECT_VERSION}.tgz)
+if(NOT EWMIX_NPM)
+  message(WARNING "No npm: the package target cannot pack the npm package (.ci/install-deps)")
+  add_custom_target(package
+    COMMAND ${CMAKE_COMMAND} -E echo "packing the npm package needs npm (.ci/install-deps)"
+    COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+  return()
+endif()
 add_custom_target(package
   COMMAND ${CMAKE_COMMAND} -E make_directory ${EWMIX_PACKAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E env ${EWMIX_NPM_ENV}

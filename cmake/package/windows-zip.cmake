@@ -7,7 +7,7 @@
 #     include/ewmix.h, include/ewmix.f90
 #     lib/cmake/ewmix/, lib/pkgconfig/ewmix.pc (for MinGW hosts)
 #     share/man/man3/ewmix.3 (when the build has the manual pages)
-#     README.md, LICENSE
+#     README.md (for Windows: how to link and run, from docs/windows.md), LICENSE
 # that is, the runtime and development components.
 if(NOT MINGW)
   return()
@@ -44,7 +44,23 @@ add_custom_target(ewmix_msvc_import_library ALL DEPENDS ${ewmix_msvc_import_libr
 
 install(FILES ${ewmix_msvc_import_library} ${ewmix_def}
   DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+# The zip's README: what it holds and how a host links and runs, the section
+# of docs/windows.md between its zip-readme markers (the test of the zip
+# builds that section's examples).
+file(READ ${PROJECT_SOURCE_DIR}/docs/windows.md ewmix_windows_page)
+string(REGEX MATCH "<!-- zip-readme: begin -->\n(.*)<!-- zip-readme: end -->" ewmix_found
+       "${ewmix_windows_page}")
+if(NOT ewmix_found)
+  message(FATAL_ERROR "docs/windows.md has no zip-readme section")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/windows.md)
+file(WRITE ${PROJECT_BINARY_DIR}/package/README.md
+  "# ewmix ${PROJECT_VERSION} for Windows\n\n"
+  "Properties of a liquid ethanol-water mixture: five routines in a DLL, the same bits as\n"
+  "on every other platform. The interface, the manual page and the full documentation are\n"
+  "in the source tree's README.md and docs/.\n\n"
+  "${CMAKE_MATCH_1}")
+install(FILES ${PROJECT_BINARY_DIR}/package/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION . COMPONENT runtime)
 
 set(CPACK_GENERATOR ZIP)

@@ -24,8 +24,19 @@ float64. Without the compiled module (library().array_extension is None),
 array calls make one ctypes call per point.
 
 The library is found, in order: the path given to load(); the EWMIX_LIBRARY
-environment variable; beside this package; the library folder that holds the
-installed package; the source tree's build/default; ctypes.util.find_library.
+environment variable (either is the library, or an OSError says why, with no
+fallback); beside this package; the library folder that holds the installed
+package; the source tree's build/default; ctypes.util.find_library. In each
+folder the x86-64-v3 copy in glibc-hwcaps/x86-64-v3/ comes first on a
+processor that runs it, as glibc's loader picks; library().path is the file
+in use.
+
+Input the correlations give no meaning to (T <= 0 K, T outside the range
+docs/accuracy.md covers, a mole fraction outside [0, 1], fractions that do
+not sum to 1) is computed all the same, with a PhysicalRangeWarning (a
+UserWarning), by the same rules as ewmix-props; an array or list call
+warns once, with the count and the indices of the points. Inputs that are
+not real numbers (text, bytes, None, mappings, complex) raise TypeError.
 
 The viscosity routine may set errno (ERANGE) when a pure viscosity overflows
 or underflows; that is raised as a RangeWarning (a RuntimeWarning) and kept
@@ -40,8 +51,9 @@ import threading
 
 from ._library import ROUTINE_NAMES, Library, RangeWarning
 from ._loader import find_library
+from ._rules import PhysicalRangeWarning
 
-__all__ = ["Library", "RangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
+__all__ = ["Library", "RangeWarning", "PhysicalRangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
            "last_errno", "molar_masses", "mean_molar_mass", "density", "enthalpy",
            "viscosity"]
 

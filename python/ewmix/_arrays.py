@@ -28,7 +28,10 @@ def find_extension(library_path):
     """The compiled loops: beside this package (installed, or in a wheel);
     else in the build tree of the library that was loaded, whose build puts
     them in <build>/python/ewmix beside <build>/libewmix. None when neither
-    is there or loads into this Python."""
+    is there or loads into this Python, or numpy is not installed (the
+    module would fail to load it and print why on stderr)."""
+    if importlib.util.find_spec("numpy") is None:
+        return None
     try:
         from . import _ufuncs
         return _ufuncs

@@ -4,6 +4,7 @@ import collections
 import ctypes
 import ctypes.util
 import os
+import platform
 import sys
 
 from . import _routines
@@ -19,18 +20,49 @@ else:
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
-def candidate_paths():
-    """The places searched when no path is given, in order.
+def x86_64_v3():
+    """Whether this processor and system run x86-64-v3 code, by the features
+    glibc's loader asks for before it searches glibc-hwcaps/x86-64-v3 (the
+    kernel lists AVX and its kin only where it saves their registers)."""
+    if sys.platform != "linux" or platform.machine() not in ("x86_64", "AMD64"):
+        return False
+    try:
+        with open("/proc/cpuinfo", encoding="ascii", errors="replace") as f:
+            for line in f:
+                if line.startswith("flags"):
+                    return _V3_FLAGS <= set(line.split(":", 1)[1].split())
+    except OSError:
+        pass
+    return False
 
-    EWMIX_LIBRARY names the file itself. Then: beside this package (a copy
-    shipped with it); the library folder that holds the installed package
+
+# x86-64-v2's features, then v3's (LZCNT is "abm" in the kernel's list).
+_V3_FLAGS = {"cx16", "lahf_lm", "popcnt", "pni", "sse4_1", "sse4_2", "ssse3",
+             "avx", "avx2", "bmi1", "bmi2", "f16c", "fma", "abm", "movbe", "xsave"}
+
+
+def files_in(folder):
+    """The library files to try in `folder`, in the order glibc's loader
+    would: the x86-64-v3 copy in glibc-hwcaps/ first where the processor
+    runs it, then the baseline."""
+    files = []
+    for name in LIBRARY_FILES:
+        if HWCAPS_FOLDER and x86_64_v3():
+            files.append(os.path.join(folder, HWCAPS_FOLDER, name))
+        files.append(os.path.join(folder, name))
+    return files
+
+
+HWCAPS_FOLDER = os.path.join("glibc-hwcaps", "x86-64-v3") if sys.platform == "linux" else None
+
+
+def candidate_paths():
+    """The places searched when neither a path nor EWMIX_LIBRARY is given,
+    in order: beside this package (a copy shipped with it, as in the wheel);
+    the library folder that holds the installed package
     (<libdir>/ewmix/python/ewmix); the source tree's default build folder
-    (python/ewmix -> build/default).
+    (python/ewmix -> build/default). In each, the copy glibc would pick.
     """
-    paths = []
-    from_environment = os.environ.get("EWMIX_LIBRARY")
-    if from_environment:
-        paths.append(from_environment)
     installed_libdir = os.path.normpath(os.path.join(_PACKAGE_DIR, "..", "..", ".."))
     build_tree = os.path.normpath(os.path.join(_PACKAGE_DIR, "..", "..", "build", "default"))
     folders = [_PACKAGE_DIR, installed_libdir]
@@ -38,19 +70,39 @@ def candidate_paths():
         # Windows installs the DLL with the programs, in bin/ beside lib/.
         folders.append(os.path.normpath(os.path.join(installed_libdir, "..", "bin")))
     folders.append(build_tree)
+    paths = []
     for folder in folders:
-        paths.extend(os.path.join(folder, name) for name in LIBRARY_FILES)
+        paths.extend(files_in(folder))
     return paths
 
 
+def _given(path, where):
+    """`path`, named by `where`, when it can be the library; otherwise an
+    OSError saying why. No other place is tried."""
+    path = os.fspath(path)
+    if not os.path.exists(path):
+        raise FileNotFoundError("%s: %s: no such file" % (where, path))
+    if os.path.isdir(path):
+        raise IsADirectoryError("%s: %s: a directory, not the library" % (where, path))
+    if not os.path.isfile(path):
+        raise OSError("%s: %s: not a regular file" % (where, path))
+    return path
+
+
 def find_library(path=None):
-    """The path of the library to load: `path` when given, else the first
-    existing candidate, else what ctypes.util.find_library("ewmix") finds.
+    """The path of the library to load: `path` when given, else
+    EWMIX_LIBRARY when set (each must be the library: a missing file, a
+    directory or anything but a regular file raises OSError naming it,
+    with no fallback), else the first existing candidate, else what
+    ctypes.util.find_library("ewmix") finds.
 
     Raises FileNotFoundError listing the places searched.
     """
     if path is not None:
-        return os.fspath(path)
+        return _given(path, "the path given")
+    from_environment = os.environ.get("EWMIX_LIBRARY")
+    if from_environment:
+        return _given(from_environment, "EWMIX_LIBRARY")
     searched = candidate_paths()
     for candidate in searched:
         if os.path.isfile(candidate):
@@ -74,11 +126,34 @@ def load(path=None):
     """Opens the library (`path`, or found as find_library says) and resolves
     its five routines: Loaded(path, {name: ctypes function})."""
     found = find_library(path)
-    dll = ctypes.CDLL(found, use_errno=True)
+    try:
+        dll = ctypes.CDLL(found, use_errno=True)
+    except OSError as error:
+        raise OSError("%s: not a library this process can load: %s" % (found, error)) from None
     functions = {}
     for routine in _routines.ROUTINES:
-        function = getattr(dll, routine.name)
+        try:
+            function = getattr(dll, routine.name)
+        except AttributeError:
+            raise OSError("%s: the routine %s is missing" % (found, routine.name)) from None
         function.argtypes = _SIGNATURE
         function.restype = None
         functions[routine.name] = function
-    return Loaded(found, functions)
+    return Loaded(_file_in_use(found, functions[_routines.ROUTINE_NAMES[0]]), functions)
+
+
+def _file_in_use(found, function):
+    """The file the routines come from, every link resolved: what was asked
+    for may be a link or a bare name the system's loader looked up."""
+    if os.sep in found or not hasattr(ctypes, "CDLL") or sys.platform != "linux":
+        return os.path.realpath(found) if os.path.exists(found) else found
+
+    class DlInfo(ctypes.Structure):
+        _fields_ = [("dli_fname", ctypes.c_char_p), ("dli_fbase", ctypes.c_void_p),
+                    ("dli_sname", ctypes.c_char_p), ("dli_saddr", ctypes.c_void_p)]
+    info = DlInfo()
+    libc = ctypes.CDLL(None)
+    address = ctypes.cast(function, ctypes.c_void_p)
+    if libc.dladdr(address, ctypes.byref(info)) and info.dli_fname:
+        return os.path.realpath(os.fsdecode(info.dli_fname))
+    return found

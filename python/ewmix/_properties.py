@@ -3,29 +3,105 @@ back) or at numpy arrays (an array back), with the viscosity's errno turned
 into a RangeWarning. They call the loaded routines through PointCall and,
 for arrays, through ArrayCalls; nothing here knows a routine by its name."""
 
+import collections.abc
+import decimal
 import numbers
 import warnings
 
-from . import _arrays
+from . import _arrays, _rules
 from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
 
 
-def _is_number(value):
-    return isinstance(value, numbers.Real)
+def _real(value, name):
+    """`value` as a float, when it is a real number: anything float() takes
+    as one (int, float, Fraction, Decimal, numpy's real scalars). Text,
+    bytes, None, mappings and complex numbers raise TypeError naming the
+    argument, rather than being read digit by digit or as 0 K."""
+    if value is None or isinstance(value, (str, bytes, bytearray, collections.abc.Mapping)) \
+            or (isinstance(value, numbers.Complex) and not isinstance(value, numbers.Real)):
+        raise TypeError("%s must be a real number or a sequence of them, not %s"
+                        % (name, type(value).__name__))
+    if isinstance(value, (numbers.Real, decimal.Decimal)):
+        return float(value)
+    try:
+        return float(value)
+    except (TypeError, ValueError):
+        raise TypeError("%s must be a real number or a sequence of them, not %s"
+                        % (name, type(value).__name__)) from None
+
+
+def _real_or_list(value, name):
+    """A float, or a list of floats for a sequence of real numbers."""
+    if isinstance(value, collections.abc.Iterable) and not isinstance(
+            value, (str, bytes, bytearray, collections.abc.Mapping)):
+        return [_real(v, "%s[%d]" % (name, i)) for i, v in enumerate(value)]
+    return _real(value, name)
 
 
 def _broadcast(*values):
-    """None when every value is a number; otherwise equal-length lists, with
-    numbers repeated to the length of the sequences."""
-    if all(v is None or _is_number(v) for v in values):
+    """None when every value is a float (or None); otherwise equal-length
+    lists, with floats repeated to the length of the lists."""
+    if not any(isinstance(v, list) for v in values):
         return None
-    lists = [None if v is None or _is_number(v) else [float(e) for e in v] for v in values]
-    lengths = {len(v) for v in lists if v is not None}
+    lengths = {len(v) for v in values if isinstance(v, list)}
     if len(lengths) != 1:
         raise ValueError("sequences of inputs must have equal lengths, got %s"
                          % sorted(lengths))
     (n,) = lengths
-    return [lst if lst is not None else [values[i]] * n for i, lst in enumerate(lists)]
+    return [v if isinstance(v, list) else [v] * n for v in values]
+
+
+def _point_text(t, x1, x2):
+    where = "x = (%r, %r)" % (x1, x2)
+    return where if t is None else "T = %r K, %s" % (t, where)
+
+
+def _rule_warning(routine, points, count, indices, counts, named, shown=5):
+    warning = _rules.PhysicalRangeWarning("%s: %d of %s break a rule (%s): %s%s" % (
+        routine.function, count, points, "; ".join("%s: %d" % c for c in counts),
+        ", ".join(named[:shown]), ", ..." if count > shown else ""))
+    warning.count = count
+    warning.indices = indices
+    warnings.warn(warning, stacklevel=stacklevel_outside_package())
+
+
+def _warn_list(routine, ts, x1s, x2s):
+    """One warning for the points of a list call that break a rule."""
+    broken = []
+    counts = {}
+    for i, (x1, x2) in enumerate(zip(x1s, x2s)):
+        x2 = 1.0 - x1 if x2 is None else x2
+        rules = _rules.broken(None if ts is None else ts[i], x1, x2)
+        if rules:
+            broken.append(i)
+            for rule in rules:
+                counts[rule] = counts.get(rule, 0) + 1
+    if broken:
+        _rule_warning(routine, "%d points" % len(x1s), len(broken), (broken,),
+                      list(counts.items()), [str(i) for i in broken])
+
+
+def _warn_arrays(routine, t, x1, x2):
+    """One warning for the points of an array call that break a rule."""
+    import numpy
+    x1 = numpy.asarray(x1, dtype=float)
+    x2 = 1.0 - x1 if x2 is None else numpy.asarray(x2, dtype=float)
+    inputs = [x1, x2] if not routine.takes_t else [numpy.asarray(t, dtype=float), x1, x2]
+    shape = numpy.broadcast_shapes(*(a.shape for a in inputs))
+    masks = _rules.broken_arrays(numpy, numpy.broadcast_to(inputs[0], shape)
+                                 if routine.takes_t else None,
+                                 numpy.broadcast_to(x1, shape), numpy.broadcast_to(x2, shape))
+    if not masks:
+        return
+    any_rule = numpy.zeros(shape, dtype=bool)
+    for mask in masks.values():
+        any_rule |= numpy.broadcast_to(mask, shape)
+    indices = numpy.nonzero(any_rule)
+    count = int(any_rule.sum())
+    points = list(zip(*(i[:5].tolist() for i in indices)))
+    named = [str(p[0]) if len(p) == 1 else str(p) for p in points] or ["the one point"]
+    _rule_warning(routine, "%d points of shape %s" % (any_rule.size, shape), count, indices,
+                  [(rule, int(mask.sum())) for rule, mask in masks.items()], named)
 
 
 class PropertyCalls:
@@ -50,12 +126,26 @@ class PropertyCalls:
             values, errnos = self.arrays().evaluate(routine, t, x_ethanol, x_water)
             if routine.sets_errno:
                 self._note_array_errno(errnos)
+            _warn_arrays(routine, t, x_ethanol, x_water)
             return values
+        t = _real_or_list(t, "t") if routine.takes_t else None
+        x_ethanol = _real_or_list(x_ethanol, "x_ethanol")
+        if x_water is not None:
+            x_water = _real_or_list(x_water, "x_water")
         points = _broadcast(t, x_ethanol, x_water)
         if points is None:
-            return self._at_point(routine, t, x_ethanol, x_water)
+            value = self._at_point(routine, t, x_ethanol, x_water)
+            x2 = 1.0 - x_ethanol if x_water is None else x_water
+            rules = _rules.broken(t, x_ethanol, x2)
+            if rules:
+                warnings.warn(_rules.PhysicalRangeWarning("%s at %s: %s" % (
+                    routine.function, _point_text(t, x_ethanol, x2), "; ".join(rules))),
+                    stacklevel=stacklevel_outside_package())
+            return value
         ts, x1s, x2s = points
-        return [self._at_point(routine, *p) for p in zip(ts, x1s, x2s)]
+        values = [self._at_point(routine, *p) for p in zip(ts, x1s, x2s)]
+        _warn_list(routine, ts if routine.takes_t else None, x1s, x2s)
+        return values
 
     def _at_point(self, routine, t, x1, x2):
         value, number = self._points[routine.name](t, x1, x2)

@@ -2,6 +2,7 @@
 bad position or count raises here instead of reaching the library."""
 
 import ctypes
+import operator
 import warnings
 
 from . import _routines
@@ -14,11 +15,37 @@ def _vector(ctype, values):
     return (ctype * len(values))(*values)
 
 
+INT64_MIN = -(2 ** 63)
+INT64_MAX = 2 ** 63 - 1
+
+
+def _int64(value, name):
+    """A count or position as the library reads it, a 64-bit signed integer.
+    ctypes would wrap a larger integer silently (-(2**64) + 41 becomes 41),
+    passing the checks below with a value the call does not get: each one is
+    converted and range-checked here, before anything is called."""
+    try:
+        number = operator.index(value)
+    except TypeError:
+        raise TypeError("%s must be an integer, not %s" % (name, type(value).__name__)) from None
+    if not INT64_MIN <= number <= INT64_MAX:
+        raise OverflowError("%s = %d is outside the 64-bit signed integers" % (name, number))
+    return number
+
+
 def _call(routine, function, record, xval, nc, yval, ncy, ixpos, iypos):
     """Calls `function`, the loaded `routine`, after checking that every
-    range the call may touch lies inside its vector (IndexError otherwise)."""
+    count and position is a 64-bit integer (TypeError, OverflowError) and
+    every range the call may touch lies inside its vector (IndexError):
+    nothing is called or written otherwise."""
     xval = [] if xval is None else xval
     ixpos = [0] if ixpos is None else ixpos
+    nc = _int64(nc, "nc")
+    ncy = _int64(ncy, "ncy")
+    if not isinstance(ixpos, ctypes.Array):
+        ixpos = [_int64(p, "ixpos[%d]" % i) for i, p in enumerate(ixpos)]
+    if not isinstance(iypos, ctypes.Array):
+        iypos = [_int64(p, "iypos[%d]" % i) for i, p in enumerate(iypos)]
     x = _vector(ctypes.c_double, xval)
     y = _vector(ctypes.c_double, yval)
     lengths = {"x": len(x), "y": len(y)}

@@ -150,14 +150,15 @@ inline void write_controls(Controls c) noexcept {
 }
 
 #elif defined(__wasm__)
-// WebAssembly: every operation rounds to nearest and keeps subnormals, and
-// there are no status flags, traps or control register. Nothing to read: the
-// test below is a constant, and the guard compiles to the plain call.
-using Controls = unsigned;
-constexpr Controls result_bits = 0u;
+// WebAssembly: no control register at all. Its arithmetic always rounds to
+// nearest, ties to even, keeps subnormals and raises no flags: the
+// environment is fixed, so a caller cannot be in another, and the check
+// below is a constant that leaves nothing in the code.
+using Controls = std::uint32_t;
+constexpr Controls result_bits = 0;
 
-inline Controls read_controls() noexcept { return 0u; }
-inline void write_controls(Controls) noexcept {}
+inline Controls read_controls() noexcept { return 0; }
+inline void write_controls(Controls /*c*/) noexcept {}
 
 #else
 #error "the floating-point control register of this architecture is not known"

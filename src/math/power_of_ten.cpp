@@ -55,11 +55,7 @@
 #pragma fp_contract(off)
 #endif
 
-#if defined(__FP_FAST_FMA)
-#define EWMIX_POWER_OF_TEN_FMA 1
-#else
-#define EWMIX_POWER_OF_TEN_FMA 0
-#endif
+#define EWMIX_POWER_OF_TEN_FMA EWMIX_HARDWARE_FMA
 
 #if EWMIX_POWER_OF_TEN_PAIR
 #include <immintrin.h>
@@ -652,8 +648,8 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
 
 namespace {
 
-typedef double Lanes __attribute__((vector_size(16)));            // two doubles, as __m128d
-typedef std::uint64_t LaneBits __attribute__((vector_size(16)));  // their bits
+using Lanes = double __attribute__((vector_size(16)));            // two doubles, as __m128d
+using LaneBits = std::uint64_t __attribute__((vector_size(16)));  // their bits
 
 template <>
 inline Lanes fused<Lanes>(Lanes a, Lanes b, Lanes c) noexcept {
@@ -719,6 +715,8 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
 
 #ifdef EWMIX_POWER_OF_TEN_PROBE
 namespace pow10_probe {
+
+int fused_variant() noexcept { return EWMIX_POWER_OF_TEN_FMA; }
 
 std::uint64_t accurate_calls() noexcept { return probe_accurate_calls; }
 

@@ -2,6 +2,8 @@
 #ifndef EWMIX_MATH_POWER_OF_TEN_HPP
 #define EWMIX_MATH_POWER_OF_TEN_HPP
 
+#include "math/hardware_fma.hpp"
+
 namespace ewmix {
 
 // 10^x rounded to nearest, ties to even, for every binary64 x (subnormal
@@ -25,7 +27,7 @@ struct PowerPair {
   double b;  // 10^b
 };
 
-#if defined(__FP_FAST_FMA) && defined(__x86_64__) && defined(__FMA__) && defined(__GNUC__)
+#if EWMIX_HARDWARE_FMA && defined(__x86_64__) && defined(__GNUC__)
 #define EWMIX_POWER_OF_TEN_PAIR 1
 PowerPair power_of_ten_pair(double a, double b) noexcept;
 #else

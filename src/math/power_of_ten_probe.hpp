@@ -8,6 +8,8 @@
 
 namespace ewmix::pow10_probe {
 
+// 1 when this build is the fused variant, 0 for the baseline.
+int fused_variant() noexcept;
 // Calls of the calling thread that left the fast path for the accurate one.
 std::uint64_t accurate_calls() noexcept;
 // Accurate-path results of the calling thread whose distance to the nearest

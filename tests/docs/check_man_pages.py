@@ -37,6 +37,12 @@ def main():
                    for name in os.listdir(os.path.join(man_dir, section)))
     texts = {page: render(page, man_dir) for page in pages}
     print("rendered without warnings: " + ", ".join(pages))
+    version = os.environ.get("EWMIX_VERSION")
+    for page in ("man3/ewmix.3", "man1/ewmix-props.1"):
+        lines = texts.get(page, "").strip().splitlines()
+        if version and page in texts and "ewmix " + version not in lines[-1]:
+            failures.append("%s: the footer does not carry the version %s: %r"
+                            % (page, version, lines[-1]))
 
     with open(header, encoding="utf-8") as f:
         routines = sorted(set(re.findall(r"EWMIX_API void (\w+)\(", f.read())))

@@ -10,7 +10,12 @@ import importlib.util
 import os
 import sys
 
+import warnings
+
 import ewmix
+
+# The golden table holds inputs outside the correlations' range on purpose.
+warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
 
 site = os.path.realpath(sys.prefix)
 package = os.path.realpath(os.path.dirname(ewmix.__file__))
@@ -18,8 +23,16 @@ library = os.path.realpath(ewmix.library().path)
 for what, path in (("the package", package), ("the library", library)):
     if not path.startswith(site + os.sep):
         sys.exit("%s is %s, outside the environment %s" % (what, path, site))
-if os.path.dirname(library) != package:
-    sys.exit("the library %s is not the one inside the package %s" % (library, package))
+# On a processor with AVX2 and FMA, the x86-64-v3 copy the wheel carries;
+# elsewhere the baseline copy beside the package's modules.
+from ewmix import _loader  # noqa: E402
+v3_folder = os.path.join(package, "glibc-hwcaps", "x86-64-v3")
+expected_folder = v3_folder if _loader.x86_64_v3() and os.path.isdir(v3_folder) else package
+if os.path.dirname(library) != expected_folder:
+    sys.exit("the library %s is not %s/%s" % (library, expected_folder,
+                                             os.path.basename(library)))
+print("this processor %s x86-64-v3: the wheel's package loads %s"
+      % ("runs" if _loader.x86_64_v3() else "does not run", library))
 
 spec = importlib.util.spec_from_file_location("golden", sys.argv[1])
 golden = importlib.util.module_from_spec(spec)
@@ -56,7 +69,6 @@ except ImportError:
     numpy = None
     print("no numpy in this environment: the array calls are not checked")
 if numpy is not None:
-    import warnings
     extension = ewmix.library().array_extension
     if extension is None or os.path.dirname(os.path.realpath(extension)) != package:
         failures.append("the array calls run in %s, not in compiled loops inside %s"

@@ -5,7 +5,8 @@
 # file. Both run under Wine against the zip's bin/ewmix.dll.
 #   cmake -DCPACK=... -DCPACK_CONFIG=... -DWORK_DIR=... -DZIP_NAME=... -DBITS=64|32
 #         -DCC=... -DNM=... -DOBJDUMP=... -DWINE=... -DHOST_SOURCE=...
-#         [-DCLANG=... -DLLD_LINK=... -DMSVC_HOST_SOURCE=...] -P check_windows_zip.cmake
+#         [-DCLANG=... -DCLANG_CL=... -DLLD_LINK=... -DMSVC_HOST_SOURCE=...]
+#         -P check_windows_zip.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -20,7 +21,7 @@ function(run)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
+file(MAKE_DIRECTORY ${WORK_DIR}/unpacked ${WORK_DIR}/readme ${WORK_DIR}/msvc-consumer)
 run(${CPACK} --config ${CPACK_CONFIG} -B ${WORK_DIR}/cpack)
 set(zip ${WORK_DIR}/cpack/${ZIP_NAME}.zip)
 if(NOT EXISTS ${zip})
@@ -75,6 +76,73 @@ function(run_host exe)
   endif()
   run(${WINE} ${exe})
 endfunction()
+
+# The README's host.c, built as its examples build it, each run under Wine
+# with the zip's DLL beside it: MinGW through libewmix.dll.a and through
+# ewmix.lib; and (64-bit, where clang-cl and lld-link are at hand) clang-cl
+# and lld-link through ewmix.lib. Debian has no MSVC C runtime or Windows
+# SDK, so that build takes MinGW's headers and C runtime in their place.
+file(READ ${top}/README.md readme)
+string(REGEX MATCH "```c\n([^`]*)```" found "${readme}")
+if(NOT found)
+  message(FATAL_ERROR "the zip's README has no host.c")
+endif()
+file(WRITE ${WORK_DIR}/readme/host.c "${CMAKE_MATCH_1}")
+function(run_readme_host exe)
+  file(COPY ${top}/bin/ewmix.dll DESTINATION ${WORK_DIR}/readme)
+  run(${WINE} ${exe})
+  string(STRIP "${output}" printed)
+  if(NOT printed STREQUAL "1.2111829277659054 kJ/mol")
+    message(FATAL_ERROR "${exe} printed '${printed}', not the README's value")
+  endif()
+endfunction()
+foreach(import_library libewmix.dll.a ewmix.lib)
+  run(${CC} -I ${top}/include ${WORK_DIR}/readme/host.c ${top}/lib/${import_library}
+      -o ${WORK_DIR}/readme/host-${import_library}.exe)
+  run_readme_host(${WORK_DIR}/readme/host-${import_library}.exe)
+endforeach()
+if(CLANG_CL AND LLD_LINK AND BITS EQUAL 64)
+  execute_process(COMMAND ${CC} -print-file-name=crt2.o OUTPUT_VARIABLE crt2
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CC} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(crt_dir ${crt2} DIRECTORY)
+  set(out ${WORK_DIR}/readme)
+  run(${CLANG_CL} --target=x86_64-pc-windows-msvc /GS- /c /I ${top}/include
+      -imsvc ${crt_dir}/../include /Fo${out}/host.obj -- ${out}/host.c)
+  # Paths start with a slash, which clang-cl reads as an option (/w...): the
+  # sources come after "--".
+  # MSVC's runtime defines _fltused, the mark of a program with floating point.
+  file(WRITE ${out}/fltused.c "int _fltused = 0;\n")
+  run(${CLANG_CL} --target=x86_64-pc-windows-msvc /c /Fo${out}/fltused.obj -- ${out}/fltused.c)
+  run(${LLD_LINK} /nodefaultlib /machine:x64 /subsystem:console /entry:mainCRTStartup
+      /alternatename:__image_base__=__ImageBase /out:${out}/host-clang-cl.exe
+      ${out}/host.obj ${out}/fltused.obj ${top}/lib/ewmix.lib ${crt2} ${crt_dir}/libmingw32.a
+      ${crt_dir}/libmingwex.a ${crt_dir}/libmsvcrt.a ${crt_dir}/libkernel32.a ${libgcc})
+  run_readme_host(${out}/host-clang-cl.exe)
+else()
+  message(STATUS "the README's host.c is not built with clang-cl (64-bit zips, clang-cl and lld-link only)")
+endif()
+
+# The zip's CMake package, as an MSVC-style consumer reads it: ewmix.lib.
+file(WRITE ${WORK_DIR}/msvc-consumer/CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.25)
+project(consumer NONE)
+# What CMake sets for MSVC and clang-cl; no compiler is needed to read the package.
+set(WIN32 1)
+set(MSVC 1)
+find_package(ewmix REQUIRED NO_DEFAULT_PATH PATHS ${ZIP_TOP})
+get_target_property(configurations ewmix::ewmix IMPORTED_CONFIGURATIONS)
+foreach(configuration IN LISTS configurations)
+  get_target_property(implib ewmix::ewmix IMPORTED_IMPLIB_${configuration})
+  message(STATUS "ewmix import library (${configuration}): ${implib}")
+  if(NOT implib MATCHES "/lib/ewmix\.lib$")
+    message(FATAL_ERROR "an MSVC-style consumer is given ${implib}")
+  endif()
+endforeach()
+]=])
+run(${CMAKE_COMMAND} -S ${WORK_DIR}/msvc-consumer -B ${WORK_DIR}/msvc-consumer/build
+    -DZIP_TOP=${top})
 
 # The MinGW compiler, given nothing but the zip's header and ewmix.lib.
 run(${CC} -std=c99 -I ${top}/include -o ${WORK_DIR}/mingw_host.exe ${HOST_SOURCE}

@@ -89,6 +89,16 @@ run(ewmix-props --T 298.15 --x 0.5,0.5)
 if(NOT output MATCHES "molar enthalpy +1\\.2111829277659054 kJ/mol")
   message(FATAL_ERROR "ewmix-props printed no or a wrong enthalpy")
 endif()
+# On a processor with AVX2 and FMA, the packaged ewmix-props runs the
+# x86-64-v3 copy, which glibc's loader picks for the soname it asks for.
+run(ewmix-props --version)
+message(STATUS "the packaged ewmix-props: ${output}")
+file(STRINGS /proc/cpuinfo flags REGEX "^flags")
+if(flags MATCHES " avx2( |$)" AND flags MATCHES " fma( |$)" AND
+   EXISTS ${libdir}/glibc-hwcaps/x86-64-v3/libewmix.so.1 AND
+   NOT output MATCHES "library: ${libdir}/glibc-hwcaps/x86-64-v3/")
+  message(FATAL_ERROR "the packaged ewmix-props does not load the x86-64-v3 copy")
+endif()
 
 # A build without scdoc (outside CI) has no manual pages to package.
 if(EXISTS /usr/share/man/man1/ewmix-props.1.gz)

@@ -142,7 +142,11 @@ std::string describe(const char* what, double x, const Outcome& got, const Expec
          std::to_string(want.flags);
 }
 
-TEST(PowerOfTenHardCases, TheListIsComplete) { EXPECT_EQ(hard_cases().size(), 65136u); }
+TEST(PowerOfTenHardCases, TheListIsComplete) {
+  EXPECT_EQ(hard_cases().size(), 65136u);
+  std::cout << "[ figures  ] this build of power_of_ten is the "
+            << (pow10_probe::fused_variant() != 0 ? "fused" : "baseline") << " variant\n";
+}
 
 // Value, errno and flags of power_of_ten, of the accurate path alone and of
 // the pair (each input beside the one before it in the list, both ways round).

@@ -73,6 +73,17 @@ def read_constants(path):
     return consts
 
 
+def read_code_constants(path, consts):
+    """The few constants the code itself defines (kFastBound, kHeadGrid,
+    kCellShift, ...): `constexpr double kName = <hex>;` lines, and the
+    fused rounding test's count of refused places."""
+    text = open(path, encoding="utf-8").read()
+    for m in re.finditer(r"constexpr double (k\w+) = (-?0x[0-9a-fA-F.]+p[-+]?\d+);", text):
+        consts[m.group(1)] = [float.fromhex(m.group(2))]
+    m = re.search(r"& kPlaceMask\) >= (\d+)u;", text)
+    consts["kRefusedPlaces"] = [int(m.group(1))] if m else [0]
+
+
 def exact(v):
     """A binary64 as an exact decimal-free literal both tools read: m * 2^e
     with Sollya, mbe with Gappa (see the two writers)."""
@@ -140,9 +151,13 @@ def gappa_definitions(consts):
     return subs
 
 
-def run(command, log):
+def run(command, log, timeout=300):
     start = time.time()
-    result = subprocess.run(command, capture_output=True, text=True)
+    try:
+        result = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired as e:
+        del e
+        result = subprocess.CompletedProcess(command, 1, "", "timed out after %d s" % timeout)
     with open(log, "w", encoding="utf-8") as f:
         f.write(result.stdout)
         f.write(result.stderr)
@@ -176,26 +191,46 @@ def check_gappa(args, consts):
     failed = 0
     scripts = sorted(f for f in os.listdir(HERE) if f.endswith(".g"))
     for name in scripts:
-        text = open(os.path.join(HERE, name), encoding="utf-8").read()
-
-        def substitute(m):
-            if m.group(1) not in subs:
-                raise KeyError("%s: no constant %s" % (name, m.group(1)))
-            return subs[m.group(1)]
-
-        text = re.sub(r"@(\w+)@", substitute, text)
-        path = os.path.join(args.work, name)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        result, seconds = run([args.tool, path], path + ".log")
-        goal = re.search(r"^# Goal: (.*)$", text, re.M)
+        template = open(os.path.join(HERE, name), encoding="utf-8").read()
+        # A script with a line "# Instances: k = A .. B" is run once for each
+        # integer k, @k@ replaced by it.
+        span = re.search(r"^# Instances: k = (-?\d+) \.\. (-?\d+)", template, re.M)
+        instances = range(int(span.group(1)), int(span.group(2)) + 1) if span else [None]
+        goal = re.search(r"^# Goal: (.*)$", template, re.M)
         what = goal.group(1) if goal else name
-        if result.returncode == 0:
-            print("gappa: proved %s (%s, %.1f s)" % (what, name, seconds))
+        proved, seconds, shown = True, 0.0, []
+        for k in instances:
+            local = dict(subs)
+            if k is not None:
+                local["k"] = str(k)
+
+            def substitute(m, local=local):
+                if m.group(1) not in local:
+                    raise KeyError("%s: no constant %s" % (name, m.group(1)))
+                return local[m.group(1)]
+
+            text = re.sub(r"@(\w+)@", substitute, template)
+            path = os.path.join(args.work, name if k is None else "%s.%d.g" % (name[:-2], k))
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            result, spent = run([args.tool, "-Eprecision=256", path], path + ".log")
+            seconds += spent
+            if result.returncode != 0:
+                proved = False
+                print("gappa: FAILED %s (%s%s):" % (what, name, "" if k is None else ", k = %d" % k))
+                print(result.stderr[-3000:])
+                break
+            if k is None or k == instances[-1]:
+                shown = result.stderr.splitlines()
+        if proved:
+            count = "" if span is None else ", %d instances" % len(instances)
+            print("gappa: proved %s (%s%s, %.1f s)" % (what, name, count, seconds))
+            for line in shown:
+                m = re.match(r"\s+(.*) in \[.*\{([^,]*), ([^}]*)\}, .*\{([^,]*), ([^}]*)\}\]", line)
+                if m:
+                    print("       %s in [%s, %s]" % (m.group(1), m.group(3), m.group(5)))
         else:
             failed += 1
-            print("gappa: FAILED %s (%s, %.1f s):" % (what, name, seconds))
-            print(result.stderr[-3000:])
     print("gappa: %d scripts proved, %d failed" % (len(scripts) - failed, failed))
     return 0 if failed == 0 and scripts else 1
 
@@ -205,11 +240,14 @@ def main(argv=None):
     parser.add_argument("checker", choices=("sollya", "gappa"))
     parser.add_argument("--tool", required=True)
     parser.add_argument("--data", required=True, help="src/math/power_of_ten_data.hpp")
+    parser.add_argument("--code", required=True, help="src/math/power_of_ten.cpp")
     parser.add_argument("--work", required=True, help="a folder for the generated scripts")
     args = parser.parse_args(argv)
     os.makedirs(args.work, exist_ok=True)
     consts = read_constants(args.data)
+    read_code_constants(args.code, consts)
     if args.checker == "sollya":
+        consts = {k: v for k, v in consts.items() if k != "kRefusedPlaces"}
         return check_sollya(args, consts)
     return check_gappa(args, consts)
 

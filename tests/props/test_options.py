@@ -162,6 +162,64 @@ class Json(unittest.TestCase):
         self.assertIn(obj["density_kg_per_m3"], ("nan", "-nan"))
 
 
+class Values(unittest.TestCase):
+    def test_lists_signs_and_decimals_that_round(self):
+        cases = [
+            # the option's text, the binary64 values it gives
+            (["--T", "280,290,300"], [280.0, 290.0, 300.0]),
+            (["--T", "+3e2"], [300.0]),
+            (["--T", "-1.79e308:1.79e308:1.79e308"], [-1.79e308, 0.0, 1.79e308]),
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                rows = table(*args, "--x1", "0.5", "--properties", "density")
+                self.assertEqual([t.hex() for t in expected], [float(r["T_K"]).hex() for r in rows])
+        # Fractions that round to a subnormal or to zero are taken, sign and all.
+        rows = table("--T", "300", "--x1", "4.9e-324,1e-400,-1e-400", "--properties", "density")
+        self.assertEqual([5e-324, 0.0, -0.0], [float(r["x_ethanol"]) for r in rows])
+        self.assertEqual("-0x0.0p+0", float(rows[2]["x_ethanol"]).hex())
+
+    def test_json_numbers_in_exponent_form_parse(self):
+        # 1e-05 and 2e+20 have no point: the JSON text must stay a number.
+        result = run("--T", "2e+20", "--x1", "1e-05,0.5", "--json", "--properties", "density")
+        objects = [json.loads(line) for line in result.stdout.splitlines()]
+        self.assertEqual([1e-05, 0.5], [o["x_ethanol"] for o in objects])
+        self.assertEqual(2e+20, objects[0]["T_K"])
+        self.assertIn('"x_ethanol":1e-05,', result.stdout)
+
+
+class SameSyntaxAsPython(unittest.TestCase):
+    """ewmix-props and python3 -m ewmix read values alike: the same texts
+    taken, as the same binary64 values, and the same refused, saying the
+    same after the name of the value."""
+
+    TEXTS = ["298.15", "+3e2", "280,290,300", "290:310:10", "1e-400", "-1.79e308:1.79e308:1.79e308",
+             "nan", "-inf", "1e999", "warm", "0x10", "1_000", " 300", "300:280:1", "280:300",
+             "0:1e300:1", "300:310:0", "\x1b[31m"]
+
+    def test_both_tools_take_and_refuse_the_same_texts(self):
+        import sys
+        for text in self.TEXTS:
+            with self.subTest(text=text):
+                props = run("--T", text, "--x1", "0.5", "--csv", "--properties", "density")
+                python = subprocess.run(
+                    [sys.executable, "-m", "ewmix", "value", "density", text, "0.5"],
+                    capture_output=True, text=True)
+                self.assertEqual(props.returncode, python.returncode, (props.stderr,
+                                                                       python.stderr))
+                if props.returncode == 0:
+                    values = [float(r["T_K"]).hex() for r in csv.DictReader(
+                        io.StringIO(props.stdout))]
+                    densities = [float(r["density_kg_per_m3"]).hex() for r in csv.DictReader(
+                        io.StringIO(props.stdout))]
+                    self.assertEqual(densities, [float(v).hex()
+                                                 for v in python.stdout.split()])
+                    self.assertTrue(values)
+                else:
+                    self.assertEqual(props.stderr.split(": ", 2)[2],
+                                     python.stderr.split(": ", 2)[2])
+
+
 class Version(unittest.TestCase):
     def test_the_program_version_and_the_library_file_it_loads(self):
         result = run("--version")
@@ -170,6 +228,13 @@ class Version(unittest.TestCase):
         version = os.environ["EWMIX_VERSION"]
         self.assertEqual("ewmix-props %s\nlibrary: %s\nlibrary version: %s\n"
                          % (version, built, version), result.stdout)
+
+    def test_a_missing_library_is_reported_with_exit_0(self):
+        result = run("--version", "--library", "/no/such/libewmix.so.1")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual("ewmix-props %s\nlibrary: none loaded: cannot load library "
+                         "'/no/such/libewmix.so.1': no such file\n" % os.environ["EWMIX_VERSION"],
+                         result.stdout)
 
     def test_the_library_version_is_the_one_its_file_name_carries(self):
         built = os.path.realpath(os.environ["EWMIX_LIBRARY"])

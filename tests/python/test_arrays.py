@@ -14,6 +14,7 @@ import numpy as np
 import ewmix
 from ewmix import _arrays
 
+
 # Inputs the correlations do not mean, beside sound ones: NaN, both
 # infinities and both zeros, the smallest subnormal (whose reciprocal
 # overflows), 1 K (where the viscosity overflows and sets errno) and a
@@ -64,6 +65,14 @@ def errno_of_point(lib, t, x1):
 
 
 class BitForBit(unittest.TestCase):
+    def setUp(self):
+        # These inputs lie far outside the correlations' range on purpose;
+        # the warnings for that are tested in test_module and below.
+        catcher = warnings.catch_warnings()
+        catcher.__enter__()
+        self.addCleanup(catcher.__exit__)
+        warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
+
     def assert_same_bits(self, expected, actual):
         expected, actual = np.asarray(expected), np.asarray(actual)
         self.assertEqual(np.float64, actual.dtype)
@@ -88,6 +97,7 @@ class Values(BitForBit):
                         with warnings.catch_warnings():
                             warnings.simplefilter("error")
                             warnings.simplefilter("ignore", ewmix.RangeWarning)
+                            warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
                             actual = call(lib, t, x1, water)
                         expected = per_point(lib, prop, t, x1, water)
                         self.assert_same_bits(expected, actual)
@@ -166,6 +176,18 @@ class Dtypes(BitForBit):
                     lib.density(bad, 0.5)
 
 
+class UnequalStrides(BitForBit):
+    def test_a_scalar_water_fraction_beside_an_array(self):
+        # numpy's unbuffered loop: x_ethanol steps by 8 bytes, x_water by 0.
+        for path, lib in libraries():
+            with self.subTest(path=path):
+                x1 = np.linspace(0.0, 1.0, 5)
+                actual = lib.density(300.0, x1, 0.5)
+                expected = [lib.density(300.0, float(a), 0.5) for a in x1]
+                self.assertEqual([e.hex() for e in expected], [float(a).hex() for a in actual])
+                self.assertEqual(len(set(expected)), 5)
+
+
 class Strides(BitForBit):
     def test_views_give_what_their_copies_give(self):
         grid = np.linspace(250.0, 400.0, 24).reshape(4, 6)
@@ -200,8 +222,9 @@ class Errno(unittest.TestCase):
                                      for a in t[:, 0]])
                 self.assertTrue(expected.any() and not expected.all())
                 with warnings.catch_warnings(record=True) as caught:
-                    warnings.simplefilter("always")
+                    warnings.simplefilter("always", ewmix.RangeWarning)
                     values = lib.viscosity(t, x1)
+                caught = [w for w in caught if w.category is ewmix.RangeWarning]
                 self.assertEqual(1, len(caught), [str(w.message) for w in caught])
                 warning = caught[0]
                 self.assertIs(ewmix.RangeWarning, warning.category)
@@ -218,7 +241,7 @@ class Errno(unittest.TestCase):
                 self.assertEqual((6,), values[warning.message.indices].shape)
 
                 with warnings.catch_warnings():
-                    warnings.simplefilter("error")
+                    warnings.simplefilter("error", ewmix.RangeWarning)
                     lib.viscosity(t[::2], x1)
                 self.assertEqual(0, lib.last_errno)
 
@@ -237,6 +260,30 @@ class Errno(unittest.TestCase):
             with self.subTest(path=path), self.assertWarns(ewmix.RangeWarning) as caught:
                 lib.viscosity(np.array(1.0), 0.5)
             self.assertEqual((1, ()), (caught.warning.count, caught.warning.indices))
+
+
+class PhysicalRange(unittest.TestCase):
+    def test_one_warning_with_the_count_and_the_indices(self):
+        t = np.array([[300.0], [0.0], [400.0]])
+        x1 = np.array([0.25, 0.5, 1.5])
+        for path, lib in libraries():
+            with self.subTest(path=path):
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    lib.enthalpy(t, x1)
+                caught = [w for w in caught if w.category is ewmix.PhysicalRangeWarning]
+                self.assertEqual(1, len(caught))
+                # Row 1 (0 K), row 2 (400 K) and column 2 (x1 = 1.5).
+                expected = np.nonzero(np.array([[0, 0, 1], [1, 1, 1], [1, 1, 1]]))
+                self.assertEqual(7, caught[0].message.count)
+                for axis in range(2):
+                    np.testing.assert_array_equal(expected[axis], caught[0].message.indices[axis])
+                self.assertIn("7 of 9 points of shape (3, 3)", str(caught[0].message))
+
+    def test_sound_arrays_warn_nothing(self):
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            ewmix.viscosity(np.linspace(283.15, 353.15, 8)[:, None], np.linspace(0.0, 1.0, 11))
 
 
 class Extension(unittest.TestCase):

@@ -90,6 +90,83 @@ class Sequences(unittest.TestCase):
             ewmix.enthalpy([280.0, 290.0], [0.1, 0.2, 0.3])
 
 
+class NotNumbers(unittest.TestCase):
+    def test_what_is_not_a_real_number_raises_naming_the_argument(self):
+        cases = [("300", "t"), (b"300", "t"), (None, "t"), ({}, "t"), (1 + 2j, "t"),
+                 (["300"], "t[0]")]
+        for bad, name in cases:
+            with self.subTest(value=bad), self.assertRaises(TypeError) as caught:
+                ewmix.viscosity(bad, 0.5)
+            self.assertTrue(str(caught.exception).startswith(name + " must be a real number"))
+        with self.assertRaisesRegex(TypeError, "^x_water must"):
+            ewmix.density(300.0, 0.5, "0.5")
+
+    def test_whatever_float_takes_as_a_real_number_is_taken(self):
+        import decimal
+        import fractions
+        expected = ewmix.enthalpy(300.0, 0.5)
+        for t, x in [(decimal.Decimal("300"), fractions.Fraction(1, 2)), (300, 0.5)]:
+            with self.subTest(t=t, x=x):
+                self.assertEqual(expected.hex(), ewmix.enthalpy(t, x).hex())
+
+    def test_counts_and_positions_beyond_int64_raise_and_write_nothing(self):
+        library = ewmix.library()
+        cases = [  # nc, iypos: ctypes alone would wrap these to 2 and 41
+            (2, [-(2 ** 64) + 41]),
+            (-(2 ** 64) + 2, [1]),
+            (2 ** 63, [1]),
+        ]
+        for nc, iypos in cases:
+            with self.subTest(nc=nc, iypos=iypos):
+                y = [-7.0] * 41
+                with self.assertRaises(OverflowError):
+                    library.SU55IF_PULENTH([0.0] * 8, nc, y, 2, [3, 5, 7], iypos)
+                self.assertEqual([-7.0] * 41, y)
+        with self.assertRaises(TypeError):
+            library.SU55IF_PULENTH([0.0] * 8, 2.0, [0.0], 2, [3, 5, 7], [1])
+
+
+class PhysicalRange(unittest.TestCase):
+    """The four rules of ewmix-props, from the same file."""
+
+    def warnings_of(self, call):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            call()
+        return [w for w in caught if w.category is ewmix.PhysicalRangeWarning]
+
+    def test_each_rule_and_sound_input(self):
+        cases = [
+            (lambda: ewmix.enthalpy(298.15, 0.5), []),
+            (lambda: ewmix.enthalpy(283.15, 0.2, 0.7999999999999998), []),
+            (lambda: ewmix.mean_molar_mass(0.5), []),
+            (lambda: ewmix.enthalpy(0.0, 0.5), ["T at or below 0 K"]),
+            (lambda: ewmix.viscosity(283.1, 0.5), ["T outside 283.15 to 353.15 K"]),
+            (lambda: ewmix.density(300.0, 1.5), ["a mole fraction outside [0, 1]"]),
+            (lambda: ewmix.mean_molar_mass(0.5, 0.6), ["do not sum to 1"]),
+            (lambda: ewmix.density(-5.0, -0.5, 0.5),
+             ["T at or below 0 K", "a mole fraction outside [0, 1]", "do not sum to 1"]),
+        ]
+        for call, rules in cases:
+            with self.subTest(rules=rules):
+                caught = self.warnings_of(call)
+                self.assertEqual(1 if rules else 0, len(caught))
+                for rule in rules:
+                    self.assertIn(rule, str(caught[0].message))
+        self.assertTrue(issubclass(ewmix.PhysicalRangeWarning, UserWarning))
+
+    def test_a_list_call_warns_once_with_count_and_indices(self):
+        (caught,) = self.warnings_of(lambda: ewmix.enthalpy([300.0, 0.0, 310.0, 400.0], 0.5))
+        self.assertEqual(2, caught.message.count)
+        self.assertEqual(([1, 3],), caught.message.indices)
+        self.assertIn("2 of 4 points", str(caught.message))
+
+    def test_the_rules_are_the_accuracy_page_s_and_the_tool_s(self):
+        from ewmix import _rules
+        self.assertEqual((283.15, 353.15), (_rules.T_LOW, _rules.T_HIGH))
+        self.assertEqual(float.fromhex("0x1p-50"), _rules.SUM_TOLERANCE)
+
+
 class Errno(unittest.TestCase):
     def test_overflow_warns_and_is_kept(self):
         # At 1 K the ethanol viscosity 10^(686.64 * (1 - 1/300.88)) overflows.
@@ -124,6 +201,7 @@ class Finding(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             shutil.copytree(os.path.dirname(ewmix.__file__), os.path.join(folder, "ewmix"),
                             ignore=shutil.ignore_patterns("__pycache__"))
+            shutil.copy(ewmix._rules._PLACES[1], os.path.join(folder, "ewmix"))
             if with_library_beside:
                 shutil.copy(os.environ["EWMIX_LIBRARY"],
                             os.path.join(folder, "ewmix", ewmix._loader.LIBRARY_FILES[0]))
@@ -137,8 +215,31 @@ class Finding(unittest.TestCase):
                                   cwd=folder).stdout.replace(folder, "<copy>")
 
     def test_explicit_path_then_environment(self):
-        self.assertEqual("/some/where/libewmix.so.1", ewmix.find_library("/some/where/libewmix.so.1"))
         self.assertEqual(os.environ["EWMIX_LIBRARY"], ewmix.find_library())
+        self.assertEqual(os.path.realpath(os.environ["EWMIX_LIBRARY"]), ewmix.library().path)
+
+    def test_a_wrong_library_is_an_error_naming_it(self):
+        # EWMIX_LIBRARY, when set, is the library or an error: nothing else
+        # is tried in its place.
+        cases = [
+            ("/no/such/libewmix.so.1", "/no/such/libewmix.so.1: no such file"),
+            ("libewmix.so.1", "libewmix.so.1: no such file"),
+            (os.path.dirname(golden.GOLDEN_FILE), "a directory, not the library"),
+            ("/dev/null", "not a regular file"),
+            (golden.GOLDEN_FILE, "not a library this process can load"),
+            (os.environ.get("EWMIX_PARTIAL_LIBRARY", ""), "the routine SU55IF_PULVISC is missing"),
+        ]
+        for value, message in cases:
+            if not value:
+                continue
+            with self.subTest(EWMIX_LIBRARY=value):
+                environment = dict(os.environ, EWMIX_LIBRARY=value)
+                result = subprocess.run([sys.executable, "-c", "import ewmix; ewmix.library()"],
+                                        capture_output=True, text=True, env=environment)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn("EWMIX_LIBRARY" if "routine" not in message and "load" not in message
+                              else value, result.stderr)
+                self.assertIn(message, result.stderr)
 
     def test_beside_the_package(self):
         self.assertEqual("<copy>/ewmix/libewmix.so.1 0x1.361015983a646p+0\n",

@@ -21,10 +21,17 @@ const report = new Report();
   const module = new WebAssembly.Module(bytes);
   report.check(WebAssembly.Module.imports(module).length === 0, "ewmix.wasm imports nothing");
   const names = WebAssembly.Module.exports(module).map((e) => e.name);
-  for (const name of ["SU55IF_PULAVMOLW", "SU55IF_PULDMASS", "SU55IF_PULENTH",
-                      "SU55IF_PULMOLWTS", "SU55IF_PULVISC", "memory", "malloc", "free",
-                      "__errno_location"]) {
-    report.check(names.includes(name), `ewmix.wasm exports ${name}`);
+  const promised = ["SU55IF_PULAVMOLW", "SU55IF_PULDMASS", "SU55IF_PULENTH", "SU55IF_PULMOLWTS",
+                    "SU55IF_PULVISC", "memory", "malloc", "free", "__errno_location",
+                    "ewmix_mean_molar_mass", "ewmix_density", "ewmix_enthalpy",
+                    "ewmix_viscosity", "ewmix_points"];
+  // What emscripten adds to a module without an entry point.
+  const toolchain = ["_initialize", "__indirect_function_table", "stackSave", "stackRestore",
+                     "stackAlloc"];
+  for (const name of promised) report.check(names.includes(name), `ewmix.wasm exports ${name}`);
+  for (const name of names) {
+    report.check(promised.includes(name) || toolchain.includes(name),
+                 `ewmix.wasm exports nothing else: ${name}`);
   }
   // The same bytes as the package's embedded copy.
   const again = await load(bytes);

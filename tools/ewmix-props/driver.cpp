@@ -9,32 +9,39 @@
 #include "composition.hpp"
 #include "grid.hpp"
 #include "input_checks.hpp"
+#include "input_rules.hpp"
 #include "library.hpp"
 #include "properties.hpp"
+#include "quoted.hpp"
 #include "writers.hpp"
 
 namespace ewmix_props {
 namespace {
 
-// A grid this large would take hours to print; a longer job belongs in a
-// program that calls the library itself.
-constexpr std::uint64_t max_points_per_axis = 100'000'000;
-constexpr std::uint64_t max_grid_points = max_points_per_axis;
+// The most points per axis and in the grid: the shared input rules' limit.
+constexpr std::uint64_t max_points_per_axis = max_points;
+constexpr std::uint64_t max_grid_points = max_points;
 
 // --version: the version this program was built with, and the library file
 // it loads with the version that file's name carries. The library exports
 // its five routines and nothing else, so it cannot be asked for a version.
 int print_version(const std::string& library_path) {
-  std::printf("ewmix-props %s\n", EWMIX_PROPS_VERSION);
-  static_cast<void>(std::fflush(stdout));
-  const Library library(library_path);
-  const std::string file = library.loaded_file();
-  const std::string version = version_from_file_name(file);
   OutputBuffer out(stdout);
+  out.put(std::string("ewmix-props ") + EWMIX_PROPS_VERSION + "\n");
+  std::string file;
+  try {
+    file = Library(library_path).loaded_file();
+  } catch (const std::exception& e) {
+    // The program's own version is known all the same; what was looked for
+    // is the answer to "which library".
+    out.put(std::string("library: none loaded: ") + e.what() + "\n");
+    out.finish();
+    return 0;
+  }
+  const std::string version = version_from_file_name(file);
   out.put("library: " + file + "\n");
   out.put("library version: " +
-          (version.empty() ? std::string("unknown (the file name carries none)") : version) +
-          "\n");
+          (version.empty() ? std::string("unknown (the file name carries none)") : version) + "\n");
   out.finish();
   return 0;
 }
@@ -47,7 +54,7 @@ int run(const Options& o) {
   Shown shown;
   shown.units = parse_units(o.t_unit, o.viscosity_unit, o.enthalpy_unit);
   if (o.basis != "mole" && o.basis != "mass") {
-    throw std::invalid_argument("--basis: '" + o.basis + "' is not mole or mass");
+    throw std::invalid_argument("--basis: " + quoted_text(o.basis) + " is not mole or mass");
   }
   shown.mass_basis = o.basis == "mass";
   const Range t = parse_range(o.t_text, "--T", max_points_per_axis);
@@ -76,6 +83,10 @@ int run(const Options& o) {
   Selection defaults{};
   for (std::size_t i = 0; i < properties.size(); ++i) {
     defaults[i] = one_point || properties[i].in_tables_by_default;
+  }
+  if (o.properties_given && o.properties_text.empty()) {
+    throw std::invalid_argument("--properties: the list is empty; give one or more of " +
+                                property_names());
   }
   shown.selection = parse_selection(o.properties_text, defaults);
 
@@ -110,8 +121,7 @@ int run(const Options& o) {
   double values[max_property_values];
   if (one_point) {
     const PointInputs in = point_at(t.at(0), x1.at(0));
-    evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water,
-             values);
+    evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water, values);
     write_point(out, shown, in, values);
     out.finish();
     return 0;

@@ -8,7 +8,7 @@
 namespace ewmix_props {
 
 // The exit status; throws std::exception with a one-line message on error.
-int run(const Options& options);
+int run(const Options& o);
 
 }  // namespace ewmix_props
 

@@ -69,7 +69,8 @@ char* format_shortest(char* first, double value) {
       return p + n + e;
     }
     if (n + e > 0) {
-      const auto whole = static_cast<std::size_t>(n + e);
+      const int whole_digits = n + e;
+      const auto whole = static_cast<std::size_t>(whole_digits);
       std::memcpy(p, digits, whole);
       p[whole] = '.';
       std::memcpy(p + whole + 1, digits + whole, static_cast<std::size_t>(-e));

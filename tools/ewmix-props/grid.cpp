@@ -2,23 +2,38 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+
+#include "quoted.hpp"
 
 namespace ewmix_props {
 
 double parse_number(const std::string& text, const std::string& what) {
+  // A leading + is a sign like -, which from_chars does not take alone.
+  const bool plus = !text.empty() && text[0] == '+';
+  const char* first = text.data() + (plus ? 1 : 0);
+  const char* last = text.data() + text.size();
   double value = 0.0;
-  const char* first = text.data();
-  const char* last = first + text.size();
   const auto [end, error] = std::from_chars(first, last, value);
-  if (error == std::errc::result_out_of_range && end == last) {
-    throw std::invalid_argument(what + ": '" + text + "' is beyond the range of binary64 numbers");
+  const bool whole = first != last && end == last && !(plus && *first == '-');
+  if (error == std::errc::result_out_of_range && whole) {
+    // A decimal beyond the range of binary64: too large is an error, too
+    // small rounds to a subnormal or zero, as strtod gives it (correctly
+    // rounded, with the sign). The text is known to be a plain decimal.
+    const std::string digits(first, last);
+    value = std::strtod(digits.c_str(), nullptr);
+    if (std::isinf(value)) {
+      throw std::invalid_argument(what + ": " + quoted_text(text) +
+                                  " is beyond the range of binary64 numbers");
+    }
+    return value;
   }
-  if (text.empty() || error != std::errc() || end != last) {
-    throw std::invalid_argument(what + ": '" + text + "' is not a number");
+  if (!whole || error != std::errc()) {
+    throw std::invalid_argument(what + ": " + quoted_text(text) + " is not a number");
   }
   if (!std::isfinite(value)) {
-    throw std::invalid_argument(what + ": '" + text + "' is not a finite number");
+    throw std::invalid_argument(what + ": " + quoted_text(text) + " is not a finite number");
   }
   return value;
 }
@@ -27,21 +42,34 @@ Range parse_range(const std::string& text, const std::string& what, std::uint64_
   const auto first_colon = text.find(':');
   Range range;
   if (first_colon == std::string::npos) {
-    range.start = parse_number(text, what);
+    range.list = parse_list(text, what);
+    if (range.list.size() > max_points) {
+      throw std::invalid_argument(what + ": the list has more than " + std::to_string(max_points) +
+                                  " values");
+    }
+    range.start = range.list[0];
+    range.count = range.list.size();
+    if (range.count == 1) range.list.clear();
     return range;
   }
   const auto second_colon = text.find(':', first_colon + 1);
   if (second_colon == std::string::npos || text.find(':', second_colon + 1) != std::string::npos) {
-    throw std::invalid_argument(what + ": '" + text + "' is not a value or start:stop:step");
+    throw std::invalid_argument(what + ": " + quoted_text(text) +
+                                " is not a value, a list or start:stop:step");
   }
   range.start = parse_number(text.substr(0, first_colon), what + " start");
   const double stop =
       parse_number(text.substr(first_colon + 1, second_colon - first_colon - 1), what + " stop");
   range.step = parse_number(text.substr(second_colon + 1), what + " step");
   if (range.step == 0.0) throw std::invalid_argument(what + ": the step is zero");
-  const double intervals = (stop - range.start) / range.step;
+  double intervals = (stop - range.start) / range.step;
+  if (std::isinf(stop - range.start)) {
+    // The span overflows (from -1e308 to 1e308): the same quotient at half
+    // scale, where it is finite.
+    intervals = (stop * 0.5 - range.start * 0.5) / (range.step * 0.5);
+  }
   if (intervals < 0.0) {
-    throw std::invalid_argument(what + ": the step " + text.substr(second_colon + 1) +
+    throw std::invalid_argument(what + ": the step " + quoted_text(text.substr(second_colon + 1)) +
                                 " does not lead from the start to the stop");
   }
   const double points = std::floor(intervals + 1e-6) + 1.0;

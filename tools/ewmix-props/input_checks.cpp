@@ -15,7 +15,7 @@ void InputChecks::warn(Kind kind, const std::string& message) {
 
 void InputChecks::temperature(double t_kelvin) {
   // Each kind is reported once: the message is built only the first time.
-  if (t_kelvin <= 0.0) {
+  if (t_kelvin <= t_not_above) {
     if (warned_[not_above_zero]) return;
     warn(not_above_zero,
          "T = " + shortest(t_kelvin) +
@@ -36,7 +36,7 @@ void InputChecks::fractions(Fractions given, const char* basis) {
     double value;
   } entries[] = {{"ethanol", given.ethanol}, {"water", given.water}};
   for (const auto& e : entries) {
-    if (!(e.value >= 0.0 && e.value <= 1.0) && !warned_[fraction_outside_unit]) {
+    if (!(e.value >= fraction_low && e.value <= fraction_high) && !warned_[fraction_outside_unit]) {
       warn(fraction_outside_unit, std::string("the ") + e.name + " " + basis + " fraction " +
                                       shortest(e.value) + " is outside [0, 1]");
     }

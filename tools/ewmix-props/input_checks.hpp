@@ -7,21 +7,9 @@
 #include <string>
 
 #include "composition.hpp"
+#include "input_rules.hpp"
 
 namespace ewmix_props {
-
-// The temperatures at which docs/accuracy.md compares the correlations with
-// reference data: 10 to 80 C for water, 20 to 60 C for ethanol and the
-// mixtures. Outside these the error is unknown. 10 + 273.15 and 80 + 273.15
-// round to these same binary64 values, so a bound given in Celsius is inside.
-constexpr double checked_t_low = 283.15;   // K, 10 C
-constexpr double checked_t_high = 353.15;  // K, 80 C
-
-// Reading each fraction as binary64 costs at most half an ulp of it (2^-54
-// below 1) and their sum half an ulp of 1 (2^-53 when just below 1), so two
-// decimals whose exact sum is 1 give a sum within 2^-52 of 1. Four times
-// that leaves room and still flags a sum that is off by 1e-15.
-constexpr double fraction_sum_tolerance = 0x1p-50;
 
 class InputChecks {
  public:

@@ -1,7 +1,11 @@
 #include "library.hpp"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
+
+#include "quoted.hpp"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -86,28 +90,48 @@ std::string file_of(void* /*handle*/, void* symbol) {
 }
 #endif
 
+// Why `path` cannot be a library, or empty when it may be one: only a
+// regular file (or a link to one) is opened, so that a directory or a FIFO
+// given by mistake is named as such instead of blocking the open.
+std::string not_a_library_file(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "no such file";
+  if (error) return error.message();
+  if (status.type() == std::filesystem::file_type::directory) return "it is a directory";
+  if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
+  return {};
+}
+
 }  // namespace
 
 Library::Library(const std::string& path) {
   std::string error;
   if (!path.empty()) {
     path_ = path;
-    handle_ = open_library(path, error);
+    error = not_a_library_file(path);
+    if (error.empty()) handle_ = open_library(path, error);
+    if (handle_ == nullptr) {
+      throw std::runtime_error("cannot load library " + quoted_text(path) + ": " + error);
+    }
   } else {
-    // Beside the program (the build tree), the installed library folder
-    // relative to the installed program, then wherever the system's loader
-    // looks (the program's run path included).
+    // First the system loader's own search for the soname: it looks in the
+    // program's run path (its own folder in the build tree, the library
+    // folder once installed) and the system's folders, and on Linux picks
+    // the copy for this processor from glibc-hwcaps/ there. Then, by path,
+    // beside the program and in the installed library folder.
     const std::string dir = program_directory();
-    for (const std::string& candidate :
-         {dir + library_file, dir + EWMIX_PROPS_RELATIVE_LIBDIR + library_file,
-          std::string(library_file)}) {
+    for (const std::string& candidate : {std::string(library_file), dir + library_file,
+                                         dir + EWMIX_PROPS_RELATIVE_LIBDIR + library_file}) {
       path_ = candidate;
       handle_ = open_library(candidate, error);
       if (handle_ != nullptr) break;
+      if (!searched_.empty()) searched_ += "; ";
+      searched_.append(candidate).append(" (").append(error).append(")");
     }
-  }
-  if (handle_ == nullptr) {
-    throw std::runtime_error("cannot load library '" + path_ + "': " + error);
+    if (handle_ == nullptr) {
+      throw std::runtime_error("cannot find the ewmix library; looked for " + searched_);
+    }
   }
   const struct {
     const char* name;
@@ -122,7 +146,7 @@ Library::Library(const std::string& path) {
     if (symbol == nullptr) {
       close_library(handle_);
       handle_ = nullptr;
-      throw std::runtime_error("library '" + path_ + "' lacks the routine " + w.name);
+      throw std::runtime_error("library " + quoted_text(path_) + " lacks the routine " + w.name);
     }
     // Function and object pointers share a representation on every platform
     // with dlsym or GetProcAddress.

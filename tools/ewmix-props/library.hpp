@@ -23,9 +23,10 @@ struct Routines {
 // A loaded library; unloaded when destroyed.
 class Library {
  public:
-  // Loads `path`, or, when it is empty, the library built or installed beside
-  // this program, then the one the system's loader finds. Throws
-  // std::runtime_error naming the file, or the routine that is missing.
+  // Loads `path`, or, when it is empty, the library the system's loader
+  // finds for the soname (through this program's run path first), then the
+  // one beside this program or in its installed library folder. Throws
+  // std::runtime_error naming the file and why, or every place looked in.
   explicit Library(const std::string& path);
   ~Library();
   Library(const Library&) = delete;
@@ -41,6 +42,7 @@ class Library {
  private:
   void* handle_ = nullptr;
   std::string path_;
+  std::string searched_;
   Routines routines_;
 };
 

@@ -66,7 +66,7 @@ class OutputBuffer {
   std::FILE* file_;
   std::size_t used_ = 0;
   bool failed_ = false;
-  char data_[size_];
+  char data_[size_] = {};
 };
 
 }  // namespace ewmix_props

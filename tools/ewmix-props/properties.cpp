@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "quoted.hpp"
+
 namespace ewmix_props {
 
 std::string property_names() {
@@ -26,7 +28,7 @@ Selection parse_selection(const std::string& text, const Selection& defaults) {
       if (name == properties[i].name) chosen[i] = known = true;
     }
     if (!known) {
-      throw std::invalid_argument("--properties: '" + name + "' is not one of " +
+      throw std::invalid_argument("--properties: " + quoted_text(name) + " is not one of " +
                                   property_names());
     }
     if (comma == std::string::npos) break;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "quoted.hpp"
+
 namespace ewmix_props {
 namespace {
 
@@ -9,8 +11,8 @@ namespace {
 bool choose(const std::string& text, const char* option, const char* first, const char* second) {
   if (text == first) return false;
   if (text == second) return true;
-  throw std::invalid_argument(std::string(option) + ": '" + text + "' is not " + first + " or " +
-                              second);
+  throw std::invalid_argument(std::string(option) + ": " + quoted_text(text) + " is not " + first +
+                              " or " + second);
 }
 
 }  // namespace

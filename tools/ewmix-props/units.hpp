@@ -31,7 +31,7 @@ struct Units {
 
   // A library value of `q` in the chosen unit.
   double convert(Quantity q, double value) const {
-    return q == Quantity::enthalpy ? enthalpy(value)
+    return q == Quantity::enthalpy    ? enthalpy(value)
            : q == Quantity::viscosity ? viscosity(value)
                                       : value;
   }

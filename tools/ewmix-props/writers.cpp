@@ -105,8 +105,8 @@ void TableWriter::cell(std::size_t i, double value) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   if (!c.valid || bits != c.bits) {
-    char* end = format_ == TableFormat::json ? format_json(c.text, value)
-                                             : format_shortest(c.text, value);
+    char* end =
+        format_ == TableFormat::json ? format_json(c.text, value) : format_shortest(c.text, value);
     c.size = static_cast<unsigned char>(end - c.text);
     c.bits = bits;
     c.valid = true;

@@ -1,0 +1,65 @@
+// The viscosity from JavaScript through the npm package's WebAssembly
+// module, against the native baseline library called from C: the same
+// million points (those of python_arrays_driver.c), one call per point from
+// JavaScript with numbers, one array call for all of them, and the C loop of
+// python_arrays_driver over libewmix.so.1 (the baseline copy). The three run
+// in turn, round after round, and each keeps its fastest run, so that a
+// shared machine's load falls on all three alike. A benchmark, not a test:
+// it prints figures and judges nothing.
+//
+//   node wasm_calls.mjs <python_arrays_driver> <libewmix.so.1> <package index.js> [rounds]
+import { execFileSync } from "node:child_process";
+import { pathToFileURL } from "node:url";
+
+const [driver, library, entry, roundsText] = process.argv.slice(2);
+const rounds = Number(roundsText ?? 7);
+const points = 1000000;
+const { load } = await import(pathToFileURL(entry).href);
+const ew = await load();
+
+const t = new Float64Array(points);
+const x1 = new Float64Array(points);
+const x2 = new Float64Array(points);
+for (let i = 0; i < points; ++i) {
+  t[i] = 273.15 + (i % 1000) * 0.08;
+  x1[i] = (i % 1001) / 1000.0;
+  x2[i] = 1.0 - x1[i];
+}
+const y = new Float64Array(points);
+
+function perCall() {
+  const start = process.hrtime.bigint();
+  for (let i = 0; i < points; ++i) y[i] = ew.viscosity(t[i], x1[i], x2[i]);
+  return Number(process.hrtime.bigint() - start) / points;
+}
+
+function arrayCall() {
+  const start = process.hrtime.bigint();
+  const out = ew.viscosity(t, x1, x2);
+  const ns = Number(process.hrtime.bigint() - start) / points;
+  y[0] = out[points >> 1];
+  return ns;
+}
+
+function native() {
+  const out = execFileSync(driver, [library, "SU55IF_PULVISC", String(points), "3"],
+                           { encoding: "utf8" });
+  return Number(/([\d.]+) ns\/point/.exec(out)[1]);
+}
+
+// Warm-up: the JIT compiles both paths before any timing counts.
+perCall();
+arrayCall();
+const best = { native: Infinity, perCall: Infinity, array: Infinity };
+for (let r = 0; r < rounds; ++r) {
+  best.native = Math.min(best.native, native());
+  best.perCall = Math.min(best.perCall, perCall(), perCall());
+  best.array = Math.min(best.array, arrayCall(), arrayCall());
+}
+const f = (v) => v.toFixed(2);
+console.log(`viscosity, ${points} points, fastest of ${rounds} rounds (ns per point):`);
+console.log(`  native C loop, baseline library   ${f(best.native)}`);
+console.log(`  JavaScript, one call per point     ${f(best.perCall)}  ` +
+            `(${f(best.perCall / best.native)} x native)`);
+console.log(`  JavaScript, one array call         ${f(best.array)}  ` +
+            `(${f(best.array / best.native)} x native)`);
