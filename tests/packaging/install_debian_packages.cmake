@@ -12,7 +12,9 @@
 # skip line the test looks for (CI fails instead).
 cmake_minimum_required(VERSION 3.25)
 
-function(skip reason)
+# skip(reason...): the pieces of the reason are joined.
+function(skip)
+  string(CONCAT reason ${ARGN})
   if(DEFINED ENV{CI})
     message(FATAL_ERROR "CI: ${reason}")
   endif()
