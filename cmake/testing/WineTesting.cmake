@@ -121,7 +121,8 @@ function(ewmix_add_wine_prefix_setup)
     COMMAND ${CMAKE_COMMAND} -E env ${EWMIX_WINE_ENVIRONMENT}
             ${CMAKE_COMMAND} -DPREFIX=${EWMIX_WINE_PREFIX} -DARCH=${EWMIX_WINE_ARCH}
             -DWINEBOOT=${EWMIX_WINEBOOT}
-            -DWINESERVER=${EWMIX_WINESERVER} -P ${PROJECT_SOURCE_DIR}/cmake/InitWinePrefix.cmake)
+            -DWINESERVER=${EWMIX_WINESERVER}
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/InitWinePrefix.cmake)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 endfunction()
 
