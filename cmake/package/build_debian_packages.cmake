@@ -4,7 +4,7 @@
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DOUTPUT_DIR=... -DGENERATOR=...
 #         -DC_COMPILER=... -DCXX_COMPILER=... [-DWERROR=ON] [-DJOBS=n]
 #         -P build_debian_packages.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../scripts/RunChecked.cmake)
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)

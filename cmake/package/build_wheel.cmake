@@ -8,7 +8,7 @@
 # module, else py3-none.
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../scripts/RunChecked.cmake)
 
 if(NOT PYTHON)
   message(FATAL_ERROR "The wheel is built with Debian's /usr/bin/python3 (.ci/install-deps --full).")

@@ -26,7 +26,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # ctest runs the Windows programs through Wine. The tests give Wine its
-# prefix inside the build folder (see cmake/WineTesting.cmake).
+# prefix inside the build folder (see cmake/testing/WineTesting.cmake).
 find_program(EWMIX_WINE NAMES wine wine64)
 if(EWMIX_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${EWMIX_WINE})

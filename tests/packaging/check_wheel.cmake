@@ -6,7 +6,7 @@
 #         -DCHECK=check_wheel.py -DGOLDEN=<tests/python/golden.py> -P check_wheel.cmake
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/RunChecked.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

@@ -4,7 +4,7 @@
 //   if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no status flags";
 //
 // ctest reports such a test as skipped (SKIP_REGULAR_EXPRESSION matches the
-// message's start, set in cmake/WineTesting.cmake).
+// message's start, set in cmake/testing/GoogleTestSetup.cmake).
 #ifndef EWMIX_TESTS_TARGET_SKIPS_HPP
 #define EWMIX_TESTS_TARGET_SKIPS_HPP
 

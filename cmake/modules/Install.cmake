@@ -17,7 +17,7 @@ install(TARGETS ewmix EXPORT ewmix-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
           NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-# The x86-64-v3 copy (cmake/X86_64V3Copy.cmake), with the same soname, in
+# The x86-64-v3 copy (cmake/modules/X86_64V3Copy.cmake), with the same soname, in
 # the folder glibc's loader searches first on a processor that has it. Only
 # the runtime files: a program links against the baseline copy's namelink.
 if(TARGET ewmix_x86_64_v3)

@@ -1,12 +1,12 @@
-# Testing a Windows build on this Linux machine: GoogleTest compiled from its
-# Debian source package with the cross compiler, and every test program run
-# under Wine in a prefix of its own inside the build folder.
+# Testing a Windows build on this Linux machine: every test program run under
+# Wine in a prefix of its own inside the build folder (GoogleTest, compiled
+# with the cross compiler, is set up by GoogleTestSetup.cmake).
 #
-#   ewmix_use_googletest()               GTest::gtest, GTest::gtest_main, GTest::gmock
-#   ewmix_gtest_tests(target source...)  one ctest test per TEST/TEST_P of the sources
+#   EWMIX_UNDER_WINE                     ON in such a build
 #   ewmix_wine_test_properties(test...)  the Wine environment, for tests added by hand
 #   ewmix_wine_environment(var dir arch) that environment for the build in `dir`
 #   ewmix_find_wine32(var)               the path of Wine's 32-bit loader, if installed
+#   ewmix_add_wine_prefix_setup()        the test that makes the prefix, once per run
 
 # The environment the Windows tests of the build in `binary_dir` run Wine in:
 # a prefix of their own inside that build folder, of the Windows `arch`
@@ -58,57 +58,12 @@ if(EWMIX_UNDER_WINE)
   ewmix_wine_environment(EWMIX_WINE_ENVIRONMENT ${PROJECT_BINARY_DIR} ${EWMIX_WINE_ARCH})
 endif()
 
-macro(ewmix_use_googletest)
-  if(EWMIX_UNDER_WINE OR EWMIX_GOOGLETEST_FROM_SOURCE)
-    set(EWMIX_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
-        "GoogleTest sources, compiled with the cross compiler")
-    if(NOT EXISTS ${EWMIX_GOOGLETEST_SOURCE}/CMakeLists.txt)
-      message(FATAL_ERROR "No GoogleTest sources in ${EWMIX_GOOGLETEST_SOURCE}: "
-                          "install Debian's googletest (.ci/install-deps --full).")
-    endif()
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-    add_subdirectory(${EWMIX_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    # Test programs carry the C++ runtime and winpthreads in themselves, so
-    # that Wine needs no DLL of the toolchain to run them.
-    if(EWMIX_UNDER_WINE)
-      foreach(lib gtest gtest_main gmock gmock_main)
-        target_link_options(${lib} INTERFACE -static)
-      endforeach()
-    endif()
-  else()
-    find_package(GTest REQUIRED)
-  endif()
-  include(GoogleTest)
-endmacro()
-
 function(ewmix_wine_test_properties)
   if(NOT EWMIX_UNDER_WINE)
     return()
   endif()
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT ${EWMIX_WINE_ENVIRONMENT})
   set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
-endfunction()
-
-# Under Wine the test list comes from the sources: discovery would have to
-# run the Windows program while building. A test the target cannot run at
-# all (support/target_skips.hpp) shows as skipped.
-set(EWMIX_TEST_SKIPS "ewmix: skipped on this target: ")
-function(ewmix_gtest_tests target)
-  if(EWMIX_UNDER_WINE)
-    # Only the test sources are scanned (not objects a target links in), and
-    # each test is named after its program too: two programs may run the
-    # same test source.
-    set(sources ${ARGN})
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-    gtest_add_tests(TARGET ${target} SOURCES ${sources} TEST_PREFIX "${target}." TEST_LIST tests)
-    ewmix_wine_test_properties(${tests})
-    set_tests_properties(${tests} PROPERTIES
-      SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
-  else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
-  endif()
 endfunction()
 
 # Wine's first start builds its prefix (most of a minute on a slow machine):
@@ -121,7 +76,7 @@ function(ewmix_add_wine_prefix_setup)
     COMMAND ${CMAKE_COMMAND} -E env ${EWMIX_WINE_ENVIRONMENT}
             ${CMAKE_COMMAND} -DPREFIX=${EWMIX_WINE_PREFIX} -DARCH=${EWMIX_WINE_ARCH}
             -DWINEBOOT=${EWMIX_WINEBOOT}
-            -DWINESERVER=${EWMIX_WINESERVER} -P ${PROJECT_SOURCE_DIR}/cmake/InitWinePrefix.cmake)
+            -DWINESERVER=${EWMIX_WINESERVER}
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/InitWinePrefix.cmake)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 endfunction()
-

@@ -16,7 +16,7 @@ if(EWMIX_STATIC_CHECKS)
     add_test(NAME clang_tidy
       COMMAND ${CMAKE_COMMAND} -DCLANG_TIDY=${EWMIX_CLANG_TIDY} -DBUILD_DIR=${PROJECT_BINARY_DIR}
               -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDERS=src,tools
-              -P ${PROJECT_SOURCE_DIR}/cmake/RunClangTidy.cmake)
+              -P ${PROJECT_SOURCE_DIR}/cmake/scripts/RunClangTidy.cmake)
     set_tests_properties(clang_tidy PROPERTIES LABELS static TIMEOUT 600)
   else()
     ewmix_missing_tool_test(clang_tidy clang-tidy)
@@ -39,7 +39,8 @@ if(EWMIX_STATIC_CHECKS)
   if(EWMIX_CLANG_FORMAT)
     add_test(NAME clang_format
       COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${EWMIX_CLANG_FORMAT}
-              -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckFormat.cmake)
+              -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+              -P ${PROJECT_SOURCE_DIR}/cmake/scripts/CheckFormat.cmake)
     set_tests_properties(clang_format PROPERTIES LABELS static)
   else()
     ewmix_missing_tool_test(clang_format clang-format)
