@@ -26,6 +26,13 @@ if(NOT EWMIX_EMSCRIPTEN_PLATFORM)
 endif()
 include(${EWMIX_EMSCRIPTEN_PLATFORM})
 
+# WebAssembly's 128-bit SIMD (Node.js 16.4 and later, and every major browser
+# since 2021 or 2023): the viscosity's two powers of ten run side by side in
+# its two lanes (src/math/power_of_ten.cpp). Set for every source, so that
+# the library and the test programs that call it are compiled alike.
+string(APPEND CMAKE_C_FLAGS_INIT " -msimd128")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -msimd128")
+
 # Every test program runs under Node.js.
 find_program(EWMIX_NODE NAMES node nodejs)
 if(EWMIX_NODE)

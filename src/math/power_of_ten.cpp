@@ -57,8 +57,10 @@
 
 #define EWMIX_POWER_OF_TEN_FMA EWMIX_HARDWARE_FMA
 
-#if EWMIX_POWER_OF_TEN_PAIR
+#if EWMIX_POWER_OF_TEN_PAIR && EWMIX_POWER_OF_TEN_FMA
 #include <immintrin.h>
+#elif EWMIX_POWER_OF_TEN_PAIR
+#include <wasm_simd128.h>
 #endif
 
 namespace ewmix {
@@ -180,6 +182,13 @@ inline TableRow table_row(unsigned j) noexcept {
 
 // ---------------------------------------------------------------------------
 // The fast path's result and rounding test.
+
+// What a variant's fast path computes, before the rounding test: hi + lo,
+// for one exponent or (in lanes) two.
+template <class V>
+struct FastTerms {
+  V hi, lo;
+};
 
 // On return from a variant's fast_approximation, 10^x / 2^M = hi + lo + err
 // with |err| below the variant's proven error (2^-68.6), |lo| < 2^-18.8 and
@@ -466,6 +475,42 @@ inline bool in_fast_range(std::uint64_t ux) noexcept {
   return high - (kTinyBits >> 32) < (kFastLimitBits - kTinyBits) >> 32;
 }
 
+#if EWMIX_POWER_OF_TEN_PAIR
+// ---------------------------------------------------------------------------
+// Two exponents at once, in the two lanes of a 128-bit register: the pair's
+// block in each variant (power_of_ten.hpp says where there is one). GCC and
+// Clang give the register type the ordinary arithmetic operators, each
+// rounded per lane exactly as its scalar form, so each lane runs the scalar
+// fast path of its variant, operation for operation.
+
+using Lanes = double __attribute__((vector_size(16)));            // two doubles
+using LaneBits = std::uint64_t __attribute__((vector_size(16)));  // their bits
+
+inline LaneBits bits_of(Lanes v) noexcept {
+  LaneBits b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// 2^M for each lane's n, as power_of_ten forms it.
+inline Lanes lane_scales(LaneBits n) noexcept {
+  // cppcheck reads the vector arithmetic as assignments to n.
+  // cppcheck-suppress redundantAssignment
+  const LaneBits bits = scale_bits(n);
+  Lanes scales;
+  std::memcpy(&scales, &bits, sizeof scales);
+  return scales;
+}
+
+// The lanes' results, where bit 0 of `agree` says that the rounding test let
+// lane 0 through and bit 1 lane 1; a lane that failed it takes the accurate
+// path alone (a's first, as two calls would).
+inline PowerPair lane_results(Lanes value, int agree, double a, double b) noexcept {
+  if (agree == 3) return {value[0], value[1]};
+  return {(agree & 1) != 0 ? value[0] : accurate(a), (agree & 2) != 0 ? value[1] : accurate(b)};
+}
+#endif  // EWMIX_POWER_OF_TEN_PAIR
+
 #if !EWMIX_POWER_OF_TEN_FMA
 // ===========================================================================
 // Baseline variant: no fused operation anywhere.
@@ -496,24 +541,34 @@ inline double shifted_index(double x) noexcept { return x * kScale + kRoundShift
 // hl ra is exact and a multiple of 2^-52, so hi + hl ra is exact; the
 // bracket is below 2^-18.8 and is summed in double, with
 // T q(r) = (hi d2) r^2 + (hi r^3) (d3 + d4 r + d5 r^2 + d6 r^3).
+//
+// Written once for one exponent (V = double) and for two in lanes (the
+// pair's block); each lane performs exactly the scalar operations, and the
+// row is read where the scalar code always read it.
+template <class V, class ReadRow>
+inline FastTerms<V> baseline_terms(V x, V nd, ReadRow read_row) noexcept {
+  // r1 = x - n*kStep1 is exact: n*kStep1 fits 53 bits and lies within a
+  // factor 2 of x (Sterbenz), or n = 0. |r1| < 2^-10.7.
+  const V r1 = x - nd * kStep1;
+  const V ra = (r1 + kHeadGrid) - kHeadGrid;
+  const V rb = (r1 - ra) - nd * kStepFast;  // |rb| < 2^-24.9
+  const V rd = r1 - nd * kStepFast;         // r to 2^-64
+  const TableRowOf<V> t = read_row();
+  const V hi = t.hi + t.head_ln10 * ra;  // exact
+  const V r2 = rd * rd;
+  const V hr3 = (t.hi * rd) * r2;
+  const V higher = (kFastPoly[1] + rd * kFastPoly[2]) + r2 * (kFastPoly[3] + rd * kFastPoly[4]);
+  const V lo =
+      ((t.lo + t.head_ln10 * rb) + (t.linear * rd + (t.hi * kFastPoly[0]) * r2)) + hr3 * higher;
+  return {hi, lo};
+}
+
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
   const std::int64_t n = reduction_index(shifted_index(x), nd);
-  // r1 = x - n*kStep1 is exact: n*kStep1 fits 53 bits and lies within a
-  // factor 2 of x (Sterbenz), or n = 0. |r1| < 2^-10.7.
-  const double r1 = x - nd * kStep1;
-  const double ra = (r1 + kHeadGrid) - kHeadGrid;
-  const double rb = (r1 - ra) - nd * kStepFast;  // |rb| < 2^-24.9
-  const double rd = r1 - nd * kStepFast;         // r to 2^-64
-  const TableRow t = table_row(table_index(static_cast<std::uint64_t>(n)));
-  const double hi = t.hi + t.head_ln10 * ra;  // exact
-  const double r2 = rd * rd;
-  const double hr3 = (t.hi * rd) * r2;
-  const double higher =
-      (kFastPoly[1] + rd * kFastPoly[2]) + r2 * (kFastPoly[3] + rd * kFastPoly[4]);
-  const double lo =
-      ((t.lo + t.head_ln10 * rb) + (t.linear * rd + (t.hi * kFastPoly[0]) * r2)) + hr3 * higher;
-  return {hi, lo, n};
+  const FastTerms<double> f =
+      baseline_terms(x, nd, [n] { return table_row(table_index(static_cast<std::uint64_t>(n))); });
+  return {f.hi, f.lo, n};
 }
 
 // The main range's test: "neither less nor greater" is "equal" for these
@@ -539,6 +594,55 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
   if (rounds_alike(t)) return t.up * scale_m;
   return accurate(x);
 }
+
+#if EWMIX_POWER_OF_TEN_PAIR
+// ===========================================================================
+// Baseline variant, two exponents at once in the two lanes of WebAssembly's
+// 128-bit SIMD (power_of_ten.hpp decides): baseline_terms and the two-sided
+// test in lanes, the result scaled by 2^M as in the scalar code. There is no
+// fused operation in lanes either: WebAssembly's SIMD has none.
+
+namespace {
+
+// As a WebAssembly vector, for the instruction that gathers the lanes' signs.
+inline v128_t as_v128(LaneBits v) noexcept {
+  v128_t r;
+  std::memcpy(&r, &v, sizeof r);
+  return r;
+}
+
+}  // namespace
+
+EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcept {
+  const std::uint64_t ua = bits_of(a);
+  const std::uint64_t ub = bits_of(b);
+  // Both in the fast range and neither an integer 1..23: lane 0 for a and
+  // lane 1 for b. Anything else is rare and takes the two calls below.
+  if (in_fast_range(ua) && in_fast_range(ub) && !is_integer_1_to_23(ua) &&
+      !is_integer_1_to_23(ub)) {
+    const Lanes x = {a, b};
+    const Lanes shifted = x * kScale + kRoundShift;
+    const Lanes nd = shifted - kRoundShift;
+    const LaneBits n = index_of_shifted(bits_of(shifted));
+    const unsigned ja = table_index(n[0]);
+    const unsigned jb = table_index(n[1]);
+    const FastTerms<Lanes> f = baseline_terms(x, nd, [ja, jb] {
+      return TableRowOf<Lanes>{Lanes{kExp2Table.hi[ja], kExp2Table.hi[jb]},
+                               Lanes{kExp2Table.head_ln10[ja], kExp2Table.head_ln10[jb]},
+                               Lanes{kExp2Table.linear[ja], kExp2Table.linear[jb]},
+                               Lanes{kExp2Table.lo[ja], kExp2Table.lo[jb]}};
+    });
+    const TwoSided<Lanes> t = two_sided(f.hi, f.lo);
+    const Lanes value = t.up * lane_scales(n);
+    // All ones in a lane whose two sides are equal (never a NaN here); the
+    // bitmask gathers the lanes' top bits.
+    const LaneBits alike = t.up == t.down;
+    return lane_results(value, static_cast<int>(wasm_i64x2_bitmask(as_v128(alike))), a, b);
+  }
+  const double power_a = power_of_ten(a);
+  return {power_a, power_of_ten(b)};
+}
+#endif  // EWMIX_POWER_OF_TEN_PAIR
 
 #else
 // ===========================================================================
@@ -577,13 +681,8 @@ inline double shifted_index(double x) noexcept { return fused(x, kScale, kRoundS
 // Written once for one exponent (V = double) and for two in lanes; each lane
 // performs exactly the scalar operations. The row is read after the
 // reduction, where the compiler's schedule keeps the latency short.
-template <class V>
-struct FusedTerms {
-  V hi, lo;
-};
-
 template <class V, class ReadRow>
-inline FusedTerms<V> fused_terms(V x, V nd, ReadRow read_row) noexcept {
+inline FastTerms<V> fused_terms(V x, V nd, ReadRow read_row) noexcept {
   const V r1 = fused(-nd, splat<V>(kStep1), x);  // exact
   const V ra = fused(-nd, splat<V>(kStep1), x + kHeadGrid) - kHeadGrid;
   const V dn = -(nd * kStepFast);  // below 2^-28
@@ -601,7 +700,7 @@ inline FusedTerms<V> fused_terms(V x, V nd, ReadRow read_row) noexcept {
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
   const std::int64_t n = reduction_index(shifted_index(x), nd);
-  const FusedTerms<double> f =
+  const FastTerms<double> f =
       fused_terms(x, nd, [n] { return table_row(table_index(static_cast<std::uint64_t>(n))); });
   return {f.hi, f.lo, n};
 }
@@ -648,9 +747,6 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
 
 namespace {
 
-using Lanes = double __attribute__((vector_size(16)));            // two doubles, as __m128d
-using LaneBits = std::uint64_t __attribute__((vector_size(16)));  // their bits
-
 template <>
 inline Lanes fused<Lanes>(Lanes a, Lanes b, Lanes c) noexcept {
   return _mm_fmadd_pd(a, b, c);
@@ -659,22 +755,6 @@ inline Lanes fused<Lanes>(Lanes a, Lanes b, Lanes c) noexcept {
 template <>
 inline Lanes splat<Lanes>(double c) noexcept {
   return _mm_set1_pd(c);
-}
-
-inline LaneBits bits_of(Lanes v) noexcept {
-  LaneBits b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-// 2^M for each lane's n, as power_of_ten forms it.
-inline Lanes lane_scales(LaneBits n) noexcept {
-  // cppcheck reads the vector arithmetic as assignments to n.
-  // cppcheck-suppress redundantAssignment
-  const LaneBits bits = scale_bits(n);
-  Lanes scales;
-  std::memcpy(&scales, &bits, sizeof scales);
-  return scales;
 }
 
 }  // namespace
@@ -694,7 +774,7 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
     const LaneBits n = index_of_shifted(bits_of(shifted));
     const unsigned ja = table_index(n[0]);
     const unsigned jb = table_index(n[1]);
-    const FusedTerms<Lanes> f = fused_terms(x, nd, [ja, jb] {
+    const FastTerms<Lanes> f = fused_terms(x, nd, [ja, jb] {
       return TableRowOf<Lanes>{_mm_set_pd(kExp2Table.hi[jb], kExp2Table.hi[ja]),
                                _mm_set_pd(kExp2Table.head_ln10[jb], kExp2Table.head_ln10[ja]),
                                _mm_set_pd(kExp2Table.linear[jb], kExp2Table.linear[ja]),
@@ -703,9 +783,7 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
     const Lanes scales = lane_scales(n);
     const Lanes value = fused(f.lo, scales, f.hi * scales);
     const TwoSided<Lanes> t = two_sided(f.hi, f.lo);
-    const int agree = _mm_movemask_pd(_mm_cmpeq_pd(t.up, t.down));
-    if (agree == 3) return {value[0], value[1]};
-    return {(agree & 1) != 0 ? value[0] : accurate(a), (agree & 2) != 0 ? value[1] : accurate(b)};
+    return lane_results(value, _mm_movemask_pd(_mm_cmpeq_pd(t.up, t.down)), a, b);
   }
   const double power_a = power_of_ten(a);
   return {power_a, power_of_ten(b)};

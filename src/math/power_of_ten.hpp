@@ -27,7 +27,8 @@ struct PowerPair {
   double b;  // 10^b
 };
 
-#if EWMIX_HARDWARE_FMA && defined(__x86_64__) && defined(__GNUC__)
+#if (EWMIX_HARDWARE_FMA && defined(__x86_64__) && defined(__GNUC__)) || \
+    (!EWMIX_HARDWARE_FMA && defined(__wasm_simd128__))
 #define EWMIX_POWER_OF_TEN_PAIR 1
 PowerPair power_of_ten_pair(double a, double b) noexcept;
 #else
