@@ -30,8 +30,12 @@ include(${EWMIX_EMSCRIPTEN_PLATFORM})
 # since 2021 or 2023): the viscosity's two powers of ten run side by side in
 # its two lanes (src/math/power_of_ten.cpp). Set for every source, so that
 # the library and the test programs that call it are compiled alike.
-string(APPEND CMAKE_C_FLAGS_INIT " -msimd128")
-string(APPEND CMAKE_CXX_FLAGS_INIT " -msimd128")
+# (CMake reads a toolchain file more than once: the flag goes in once.)
+foreach(ewmix_lang C CXX)
+  if(NOT CMAKE_${ewmix_lang}_FLAGS_INIT MATCHES "-msimd128")
+    string(APPEND CMAKE_${ewmix_lang}_FLAGS_INIT " -msimd128")
+  endif()
+endforeach()
 
 # Every test program runs under Node.js.
 find_program(EWMIX_NODE NAMES node nodejs)

@@ -218,6 +218,13 @@ inline TwoSided<V> two_sided(V hi, V lo) noexcept {
   return {hi + (lo + kFastBound), hi + (lo - kFastBound)};
 }
 
+// The same with kFastBound given as a value of V (the baseline's lanes, which
+// read their constants from memory).
+template <class V>
+inline TwoSided<V> two_sided(V hi, V lo, V bound) noexcept {
+  return {hi + (lo + bound), hi + (lo - bound)};
+}
+
 // ---------------------------------------------------------------------------
 // Accurate path: triple-double, relative error below 2^-140.
 //
@@ -544,30 +551,40 @@ inline double shifted_index(double x) noexcept { return x * kScale + kRoundShift
 //
 // Written once for one exponent (V = double) and for two in lanes (the
 // pair's block); each lane performs exactly the scalar operations, and the
-// row is read where the scalar code always read it.
-template <class V, class ReadRow>
-inline FastTerms<V> baseline_terms(V x, V nd, ReadRow read_row) noexcept {
+// row is read where the scalar code always read it. The constants come in
+// as K's members: for the scalar code the compile-time doubles themselves,
+// for the lanes values in memory (see the pair's block).
+struct ScalarConstants {
+  static constexpr double step1 = kStep1;
+  static constexpr double head_grid = kHeadGrid;
+  static constexpr double step_fast = kStepFast;
+  static constexpr const double* poly = kFastPoly;
+};
+
+template <class V, class K, class ReadRow>
+inline FastTerms<V> baseline_terms(V x, V nd, const K& k, ReadRow read_row) noexcept {
   // r1 = x - n*kStep1 is exact: n*kStep1 fits 53 bits and lies within a
   // factor 2 of x (Sterbenz), or n = 0. |r1| < 2^-10.7.
-  const V r1 = x - nd * kStep1;
-  const V ra = (r1 + kHeadGrid) - kHeadGrid;
-  const V rb = (r1 - ra) - nd * kStepFast;  // |rb| < 2^-24.9
-  const V rd = r1 - nd * kStepFast;         // r to 2^-64
+  const V r1 = x - nd * k.step1;
+  const V ra = (r1 + k.head_grid) - k.head_grid;
+  const V rb = (r1 - ra) - nd * k.step_fast;  // |rb| < 2^-24.9
+  const V rd = r1 - nd * k.step_fast;         // r to 2^-64
   const TableRowOf<V> t = read_row();
   const V hi = t.hi + t.head_ln10 * ra;  // exact
   const V r2 = rd * rd;
   const V hr3 = (t.hi * rd) * r2;
-  const V higher = (kFastPoly[1] + rd * kFastPoly[2]) + r2 * (kFastPoly[3] + rd * kFastPoly[4]);
+  const V higher = (k.poly[1] + rd * k.poly[2]) + r2 * (k.poly[3] + rd * k.poly[4]);
   const V lo =
-      ((t.lo + t.head_ln10 * rb) + (t.linear * rd + (t.hi * kFastPoly[0]) * r2)) + hr3 * higher;
+      ((t.lo + t.head_ln10 * rb) + (t.linear * rd + (t.hi * k.poly[0]) * r2)) + hr3 * higher;
   return {hi, lo};
 }
 
 inline FastResult fast_approximation(double x) noexcept {
   double nd;
   const std::int64_t n = reduction_index(shifted_index(x), nd);
-  const FastTerms<double> f =
-      baseline_terms(x, nd, [n] { return table_row(table_index(static_cast<std::uint64_t>(n))); });
+  const FastTerms<double> f = baseline_terms(x, nd, ScalarConstants{}, [n] {
+    return table_row(table_index(static_cast<std::uint64_t>(n)));
+  });
   return {f.hi, f.lo, n};
 }
 
@@ -604,6 +621,40 @@ EWMIX_POWER_OF_TEN_START double power_of_ten(double x) noexcept {
 
 namespace {
 
+// The pair's constants, each in both lanes: baseline_terms's, then the
+// reduction's and the rounding test's.
+struct LaneConstants {
+  Lanes step1, head_grid, step_fast, poly[5];
+};
+
+struct PairConstants {
+  LaneConstants terms;
+  Lanes scale, round_shift, bound;
+};
+
+constexpr Lanes both(double c) noexcept { return Lanes{c, c}; }
+
+constexpr PairConstants kPairConstants = {
+    {both(kStep1),
+     both(kHeadGrid),
+     both(kStepFast),
+     {both(kFastPoly[0]), both(kFastPoly[1]), both(kFastPoly[2]), both(kFastPoly[3]),
+      both(kFastPoly[4])}},
+    both(kScale),
+    both(kRoundShift),
+    both(kFastBound)};
+
+// The constants, read from memory. V8 builds a 128-bit constant written into
+// the code from immediates, two moves and a shuffle each, about a dozen per
+// pair; a load from memory is one instruction. The empty asm statement hides
+// the address from the compiler, so that it keeps the loads rather than
+// folding them back into the code. Nothing changes in the arithmetic.
+inline const PairConstants& pair_constants() noexcept {
+  const PairConstants* k = &kPairConstants;
+  __asm__("" : "+r"(k));
+  return *k;
+}
+
 // As a WebAssembly vector, for the instruction that gathers the lanes' signs.
 inline v128_t as_v128(LaneBits v) noexcept {
   v128_t r;
@@ -620,19 +671,20 @@ EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcep
   // lane 1 for b. Anything else is rare and takes the two calls below.
   if (in_fast_range(ua) && in_fast_range(ub) && !is_integer_1_to_23(ua) &&
       !is_integer_1_to_23(ub)) {
+    const PairConstants& k = pair_constants();
     const Lanes x = {a, b};
-    const Lanes shifted = x * kScale + kRoundShift;
-    const Lanes nd = shifted - kRoundShift;
+    const Lanes shifted = x * k.scale + k.round_shift;
+    const Lanes nd = shifted - k.round_shift;
     const LaneBits n = index_of_shifted(bits_of(shifted));
     const unsigned ja = table_index(n[0]);
     const unsigned jb = table_index(n[1]);
-    const FastTerms<Lanes> f = baseline_terms(x, nd, [ja, jb] {
+    const FastTerms<Lanes> f = baseline_terms(x, nd, k.terms, [ja, jb] {
       return TableRowOf<Lanes>{Lanes{kExp2Table.hi[ja], kExp2Table.hi[jb]},
                                Lanes{kExp2Table.head_ln10[ja], kExp2Table.head_ln10[jb]},
                                Lanes{kExp2Table.linear[ja], kExp2Table.linear[jb]},
                                Lanes{kExp2Table.lo[ja], kExp2Table.lo[jb]}};
     });
-    const TwoSided<Lanes> t = two_sided(f.hi, f.lo);
+    const TwoSided<Lanes> t = two_sided(f.hi, f.lo, k.bound);
     const Lanes value = t.up * lane_scales(n);
     // All ones in a lane whose two sides are equal (never a NaN here); the
     // bitmask gathers the lanes' top bits.
