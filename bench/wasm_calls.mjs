@@ -12,7 +12,10 @@ import { execFileSync } from "node:child_process";
 import { pathToFileURL } from "node:url";
 
 const [driver, library, entry, roundsText] = process.argv.slice(2);
-const rounds = Number(roundsText ?? 7);
+// On a shared machine whose load swings from second to second, seven rounds
+// left the fastest runs up to a third apart; thirty settle them within a few
+// per cent.
+const rounds = Number(roundsText ?? 30);
 const points = 1000000;
 const { load } = await import(pathToFileURL(entry).href);
 const ew = await load();
