@@ -26,6 +26,27 @@ if(NOT EWMIX_EMSCRIPTEN_PLATFORM)
 endif()
 include(${EWMIX_EMSCRIPTEN_PLATFORM})
 
+# WebAssembly's 128-bit SIMD (Node.js 16.4 and later, and every major browser
+# since 2021 or 2023): the viscosity's two powers of ten run side by side in
+# its two lanes (src/math/power_of_ten.cpp). Set for every source, so that
+# the library and the test programs that call it are compiled alike.
+#
+# Link-time optimisation, so that the pair of powers is inlined into the
+# viscosity and its two results stay in registers: WebAssembly returns a
+# struct of two doubles through the stack in linear memory, which every call
+# of the routine then paid for (about a tenth of a call from JavaScript).
+# WebAssembly has no fused multiply-add and contraction is off, so nothing
+# is fused across files either: the same operations, the same bits.
+# (CMake reads a toolchain file more than once: the flags go in once.)
+foreach(ewmix_lang C CXX)
+  if(NOT CMAKE_${ewmix_lang}_FLAGS_INIT MATCHES "-msimd128")
+    string(APPEND CMAKE_${ewmix_lang}_FLAGS_INIT " -msimd128 -flto")
+  endif()
+endforeach()
+if(NOT CMAKE_EXE_LINKER_FLAGS_INIT MATCHES "-flto")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -flto")
+endif()
+
 # Every test program runs under Node.js.
 find_program(EWMIX_NODE NAMES node nodejs)
 if(EWMIX_NODE)

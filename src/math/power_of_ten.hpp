@@ -16,9 +16,10 @@ double power_of_ten(double x) noexcept;
 
 // power_of_ten(a) and power_of_ten(b): the same two results and the same
 // errno as the two calls in that order. Built for x86-64 with the fused
-// multiply-add (GCC and Clang), both are computed at once in the two lanes of
-// a register whenever both exponents are ordinary (the fast range, no integer
-// 1..23); elsewhere it is the two calls, inline. Which of the two a caller
+// multiply-add (GCC and Clang), or for WebAssembly with its 128-bit SIMD
+// (-msimd128, the baseline variant), both are computed at once in the two
+// lanes of a register whenever both exponents are ordinary (the fast range,
+// no integer 1..23); elsewhere it is the two calls, inline. Which of the two a caller
 // sees depends on its own compile flags, so the caller and power_of_ten.cpp
 // are built alike (as each copy of the library is). Returned by value: two
 // doubles come back in two registers.
@@ -27,7 +28,8 @@ struct PowerPair {
   double b;  // 10^b
 };
 
-#if EWMIX_HARDWARE_FMA && defined(__x86_64__) && defined(__GNUC__)
+#if (EWMIX_HARDWARE_FMA && defined(__x86_64__) && defined(__GNUC__)) || \
+    (!EWMIX_HARDWARE_FMA && defined(__wasm_simd128__))
 #define EWMIX_POWER_OF_TEN_PAIR 1
 PowerPair power_of_ten_pair(double a, double b) noexcept;
 #else

@@ -20,7 +20,7 @@ namespace ewmix::properties {
 // on every platform; it sets errno to ERANGE when a pure viscosity overflows
 // or rounds to zero, and leaves it alone otherwise. The two powers are
 // independent and taken together (two lanes at once where the build has
-// x86-64's fused multiply-add).
+// x86-64's fused multiply-add, and in WebAssembly with its SIMD).
 inline void viscosity(const double* temperature, const double* /*second_input*/, const double* x,
                       const std::int64_t* /*count*/, double* result, void* /*spare*/) noexcept {
   using data::viscosity_b;

@@ -1,6 +1,7 @@
 # Goal: the baseline fast path: |hi + lo - 10^x / 2^M| <= fast_error, |lo| < 2^-18.8, hi + hl ra exact
 #
-# The operations of fast_approximation in the baseline block, each rounded;
+# The operations of baseline_terms (the scalar fast path, and each lane of
+# the WebAssembly pair, which performs the same), each rounded;
 # against T exp(ln10 r) = T (1 + ln10 r + q(r)), with the approximation
 # errors Sollya checked: T = hi + lo + terr, T ln10 = hl + linear + lerr,
 # q(r) = r^2 p(r) + perr. One table entry stands for all: the hypotheses
