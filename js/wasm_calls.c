@@ -7,7 +7,9 @@
  * the layout the Python package uses: xval = (T, 0, x(1), x(2)), positions
  * (1, 2, 3) (the composition's alone, 3, for the mean molar mass), a count
  * of two and the result in element 1 of a one-element yval. A missing water
- * fraction is 1 - x(1), one binary64 subtraction.
+ * fraction is 1 - x(1), one binary64 subtraction. The viscosity's array
+ * loop is the exception: it calls the library's calculation directly
+ * (viscosity_points.cpp), the same bits and the same errno per point.
  *
  * errno is cleared before every call, so after a point it says whether that
  * point's viscosity set it.
@@ -17,6 +19,12 @@
 #include <stdint.h>
 
 #include "ewmix.h"
+
+/* The viscosity's loop, in viscosity_points.cpp: each point the library's
+ * calculation called directly, without the routine's host layout. */
+int32_t ewmix_viscosity_points(int32_t count, const double *t, int32_t t_step, const double *x1,
+                               int32_t x1_step, const double *x2, int32_t x2_step, double *out,
+                               int32_t *flagged);
 
 #define EWMIX_JS_EXPORT(name) __attribute__((export_name(name), used))
 
@@ -96,8 +104,7 @@ int32_t ewmix_points(int32_t routine, int32_t count, const double *t, int32_t t_
       return points_of(SU55IF_PULENTH, three_inputs, count, t, t_step, x1, x1_step, x2, x2_step,
                        out, flagged);
     case 3:
-      return points_of(SU55IF_PULVISC, three_inputs, count, t, t_step, x1, x1_step, x2, x2_step,
-                       out, flagged);
+      return ewmix_viscosity_points(count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
     default: return 0;
   }
 }

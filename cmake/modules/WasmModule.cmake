@@ -1,5 +1,6 @@
 # ewmix.wasm, the module a JavaScript host loads: the library's objects, the
-# calls of js/wasm_calls.c, and emscripten's C library for malloc, free and
+# calls of js/wasm_calls.c (and its viscosity loop, js/viscosity_points.cpp),
+# and emscripten's C library for malloc, free and
 # errno. It imports nothing and exports the five routines under their own
 # names, `memory`, `malloc` and `free` (for a host that fills its own
 # vectors), `__errno_location` (the address of errno, which the viscosity may
@@ -13,8 +14,14 @@ set(EWMIX_WASM_EXPORTS
 list(TRANSFORM EWMIX_WASM_EXPORTS PREPEND _ OUTPUT_VARIABLE ewmix_wasm_export_list)
 list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
 
-add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/js/wasm_calls.c $<TARGET_OBJECTS:ewmix_objects>)
-target_include_directories(ewmix_wasm PRIVATE ${PROJECT_SOURCE_DIR}/include)
+add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/js/wasm_calls.c
+               ${PROJECT_SOURCE_DIR}/js/viscosity_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
+# viscosity_points.cpp calls the viscosity's calculation (src/properties), and
+# like the library's own code needs nothing of the C++ runtime.
+target_include_directories(ewmix_wasm PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                              ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(ewmix_wasm PRIVATE
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables>)
 ewmix_exact_arithmetic(ewmix_wasm)
 ewmix_warnings(ewmix_wasm)
 set_target_properties(ewmix_wasm PROPERTIES OUTPUT_NAME ewmix SUFFIX .wasm LINKER_LANGUAGE C)

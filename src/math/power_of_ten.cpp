@@ -669,7 +669,11 @@ inline v128_t as_v128(LaneBits v) noexcept {
 
 }  // namespace
 
-EWMIX_POWER_OF_TEN_START PowerPair power_of_ten_pair(double a, double b) noexcept {
+// Inlined into every caller (the link is optimised as a whole): a pair of
+// doubles returned from a call comes back through the module's stack in
+// linear memory, and with more than one caller the link's inliner would
+// otherwise keep the call.
+__attribute__((always_inline)) PowerPair power_of_ten_pair(double a, double b) noexcept {
   const std::uint64_t ua = bits_of(a);
   const std::uint64_t ub = bits_of(b);
   // Both in the fast range and neither an integer 1..23: lane 0 for a and
