@@ -103,8 +103,7 @@ int32_t ewmix_points(int32_t routine, int32_t count, const double *t, int32_t t_
     case 2:
       return points_of(SU55IF_PULENTH, three_inputs, count, t, t_step, x1, x1_step, x2, x2_step,
                        out, flagged);
-    case 3:
-      return ewmix_viscosity_points(count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
+    case 3: return ewmix_viscosity_points(count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
     default: return 0;
   }
 }
