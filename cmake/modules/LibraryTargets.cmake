@@ -8,6 +8,30 @@
 #   ewmix_shared_library(<name> <objects>)
 #     libewmix.so.1 (ewmix.dll) from those objects: the soname, the symbol
 #     version script and every link option of the shipped library.
+#   ewmix_library_code(<target>)
+#     the compile settings of every build of the library's code, its own and
+#     the tests' and benchmarks' copies (cmake/modules/PowerOfTen.cmake).
+
+# Position-independent (but in the one WebAssembly module), hidden symbols,
+# no exceptions or RTTI (nothing of the C++ runtime is needed at run time),
+# and the exact arithmetic of every target.
+function(ewmix_library_code name)
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(EMSCRIPTEN)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  endif()
+  if(MSVC)
+    target_compile_options(${name} PRIVATE /EHs-c- /GR-)
+  else()
+    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
+                                           -fno-asynchronous-unwind-tables)
+  endif()
+  ewmix_exact_arithmetic(${name})
+  ewmix_warnings(${name})
+endfunction()
 
 function(ewmix_library_objects name)
   cmake_parse_arguments(L "" "" "COMPILE_OPTIONS" ${ARGN})
@@ -25,23 +49,7 @@ function(ewmix_library_objects name)
     PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
     PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${name} PRIVATE EWMIX_BUILDING_LIBRARY)
-  set_target_properties(${name} PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  if(EMSCRIPTEN)
-    # One module, linked whole: no position-independent code to pay for.
-    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  endif()
-  if(MSVC)
-    target_compile_options(${name} PRIVATE /EHs-c- /GR-)
-  else()
-    # No exceptions or RTTI: nothing of the C++ runtime is needed at run time.
-    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
-                                           -fno-asynchronous-unwind-tables)
-  endif()
-  ewmix_exact_arithmetic(${name})
-  ewmix_warnings(${name})
+  ewmix_library_code(${name})
   target_compile_options(${name} PRIVATE ${L_COMPILE_OPTIONS})
 endfunction()
 

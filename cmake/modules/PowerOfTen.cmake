@@ -8,10 +8,9 @@
 #   INTO        <name> is an existing target (the library's objects): the file
 #               is added to its sources and compiled with its flags.
 #   otherwise   a new library <name>: an object library, or a static one with
-#               STATIC, compiled as the library's objects are (position-
-#               independent, hidden symbols, no exceptions or RTTI, the exact
-#               arithmetic of every target) with <src> (default: this tree's
-#               src/) as its include directory.
+#               STATIC, compiled as the library's objects are
+#               (ewmix_library_code) with <src> (default: this tree's src/) as
+#               its include directory.
 #   PROBE       compiles the test-only hooks in (math/power_of_ten_probe.hpp),
 #               which the shipped library never has.
 #   NAMESPACE   renames the namespace ewmix, so that the copy links into one
@@ -33,23 +32,12 @@ function(ewmix_power_of_ten name)
     add_library(${name} OBJECT ${source})
   endif()
   target_include_directories(${name} PUBLIC ${P_SOURCE_DIR})
-  set_target_properties(${name} PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  if(MSVC)
-    target_compile_options(${name} PRIVATE /EHs-c- /GR-)
-  else()
-    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
-                                           -fno-asynchronous-unwind-tables)
-  endif()
+  ewmix_library_code(${name})
   if(P_PROBE)
     target_compile_definitions(${name} PUBLIC EWMIX_POWER_OF_TEN_PROBE)
   endif()
   if(P_NAMESPACE)
     target_compile_definitions(${name} PRIVATE ewmix=${P_NAMESPACE})
   endif()
-  ewmix_exact_arithmetic(${name})
-  ewmix_warnings(${name})
   target_compile_options(${name} PRIVATE ${P_COMPILE_OPTIONS})
 endfunction()
