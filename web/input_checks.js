@@ -1,5 +1,5 @@
 // Input the correlations give no meaning to, with the rules and the
-// thresholds of ewmix-props' warnings (tools/ewmix-props/input_checks.hpp):
+// thresholds of ewmix-props' warnings (hosts/cli/input_checks.hpp):
 // the library computes whatever it is given, so the page shows the values
 // regardless, with one warning for each kind of doubtful input.
 

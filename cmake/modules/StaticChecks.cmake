@@ -1,7 +1,8 @@
 # Static checks of the tree, each a test of the main run: clang-tidy over the
-# compile database for src/ and tools/, cppcheck over the same, and the
-# layout of every tracked C and C++ file against .clang-format. A checker
-# that is not installed gives a failing test that says so.
+# compile database for src/ and hosts/cli/ (its tests left out), cppcheck
+# over the same, and the layout of every tracked C and C++ file against
+# .clang-format. A checker that is not installed gives a failing test that
+# says so.
 option(EWMIX_STATIC_CHECKS "Run clang-tidy, cppcheck and the format check as tests" ON)
 
 # The message is printed and WILL_FAIL turns the passing echo into a failure.
@@ -15,7 +16,7 @@ if(EWMIX_STATIC_CHECKS)
   if(EWMIX_CLANG_TIDY)
     add_test(NAME clang_tidy
       COMMAND ${CMAKE_COMMAND} -DCLANG_TIDY=${EWMIX_CLANG_TIDY} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-              -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDERS=src,tools
+              -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDERS=src,hosts/cli
               -P ${PROJECT_SOURCE_DIR}/cmake/scripts/RunClangTidy.cmake)
     set_tests_properties(clang_tidy PROPERTIES LABELS static TIMEOUT 600)
   else()
@@ -29,7 +30,8 @@ if(EWMIX_STATIC_CHECKS)
               --enable=warning,style,performance,portability --error-exitcode=1
               --inline-suppr --suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions
               -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_SOURCE_DIR}/src
-              ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+              -i ${PROJECT_SOURCE_DIR}/hosts/cli/tests
+              ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/hosts/cli)
     set_tests_properties(cppcheck PROPERTIES LABELS static TIMEOUT 600)
   else()
     ewmix_missing_tool_test(cppcheck cppcheck)

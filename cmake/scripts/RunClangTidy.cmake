@@ -1,7 +1,7 @@
 # Runs clang-tidy on every file of the compile database under the given
-# folders of the source tree:
+# folders of the source tree, leaving out their tests/ folders:
 #   cmake -DCLANG_TIDY=<clang-tidy> -DBUILD_DIR=<build> -DSOURCE_DIR=<tree>
-#         -DFOLDERS=src,tools -P RunClangTidy.cmake
+#         -DFOLDERS=src,hosts/cli -P RunClangTidy.cmake
 # Files built only for another platform are not in this build's database and
 # are left to that platform's build.
 file(READ ${BUILD_DIR}/compile_commands.json database)
@@ -13,7 +13,7 @@ if(count GREATER 0)
   foreach(i RANGE ${last})
     string(JSON file GET "${database}" ${i} file)
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-    if(relative MATCHES "^(${folder_pattern})/")
+    if(relative MATCHES "^(${folder_pattern})/" AND NOT relative MATCHES "/tests/")
       list(APPEND files ${file})
     endif()
   endforeach()

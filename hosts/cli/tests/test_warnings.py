@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 PROGRAM = os.environ["EWMIX_PROPS"]
-ACCURACY_PAGE = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "accuracy.md")
+ACCURACY_PAGE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "docs", "accuracy.md")
 
 AT_OR_BELOW_ZERO = "at or below absolute zero"
 OUTSIDE_CHECKED = "outside 283.15 to 353.15 K"
