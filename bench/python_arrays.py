@@ -8,7 +8,7 @@ against its per-point path, in ns per point, fastest of several runs:
 
 Run by hand (or `cmake --build <build> --target bench_python_arrays`):
 
-  EWMIX_LIBRARY=build/default/libewmix.so.1 PYTHONPATH=python \\
+  EWMIX_LIBRARY=build/default/libewmix.so.1 PYTHONPATH=hosts/python \\
       /usr/bin/python3 bench/python_arrays.py build/default/bench/python_arrays_driver
 
 The array path is meant to cost at most three times the C loop.

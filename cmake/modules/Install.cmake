@@ -74,7 +74,7 @@ install(FILES ${PROJECT_BINARY_DIR}/package/ewmix.pc
 
 # The Python package (standard library only): it finds the library three
 # folders up, in the library folder that holds the package's folder.
-install(DIRECTORY python/ewmix
+install(DIRECTORY hosts/python/ewmix
   DESTINATION ${EWMIX_INSTALL_PYTHONDIR}
   COMPONENT python
   FILES_MATCHING PATTERN "*.py"

@@ -47,7 +47,7 @@ def scratch_tree(source_dir, build_dir):
 def newcomer_environment():
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("EWMIX_LIBRARY", "PYTHONPATH", "LD_LIBRARY_PATH")}
-    # Nothing is written into the linked source tree (python/ewmix/__pycache__).
+    # Nothing is written into the linked source tree (hosts/python/ewmix/__pycache__).
     environment["PYTHONDONTWRITEBYTECODE"] = "1"
     return environment
 

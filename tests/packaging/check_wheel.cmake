@@ -3,7 +3,7 @@
 # away from the source and build trees and with no variable pointing at a
 # library.
 #   cmake -DWHEEL_COMMAND=<;-list> -DWHEEL_SCRIPT=... -DWORK_DIR=... -DPYTHON=...
-#         -DCHECK=check_wheel.py -DGOLDEN=<tests/python/golden.py> -P check_wheel.cmake
+#         -DCHECK=check_wheel.py -DGOLDEN=<hosts/python/tests/golden.py> -P check_wheel.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake)

@@ -3,7 +3,7 @@ the package and its library come from the environment, and each property
 function gives the golden values bit for bit, on floats and (with the
 system's numpy) on arrays, through the compiled loops inside the package.
 
-    python check_wheel.py <tests/python/golden.py>
+    python check_wheel.py <hosts/python/tests/golden.py>
 """
 
 import importlib.util

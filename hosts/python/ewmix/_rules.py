@@ -9,7 +9,7 @@ import os
 
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 _PLACES = (os.path.join(_PACKAGE_DIR, "input-rules.json"),
-           os.path.join(_PACKAGE_DIR, "..", "..", "data", "input-rules.json"))
+           os.path.join(_PACKAGE_DIR, "..", "..", "..", "data", "input-rules.json"))
 
 
 class PhysicalRangeWarning(UserWarning):

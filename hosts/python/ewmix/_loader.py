@@ -61,10 +61,10 @@ def candidate_paths():
     in order: beside this package (a copy shipped with it, as in the wheel);
     the library folder that holds the installed package
     (<libdir>/ewmix/python/ewmix); the source tree's default build folder
-    (python/ewmix -> build/default). In each, the copy glibc would pick.
+    (hosts/python/ewmix -> build/default). In each, the copy glibc would pick.
     """
     installed_libdir = os.path.normpath(os.path.join(_PACKAGE_DIR, "..", "..", ".."))
-    build_tree = os.path.normpath(os.path.join(_PACKAGE_DIR, "..", "..", "build", "default"))
+    build_tree = os.path.normpath(os.path.join(_PACKAGE_DIR, "..", "..", "..", "build", "default"))
     folders = [_PACKAGE_DIR, installed_libdir]
     if sys.platform.startswith("win"):
         # Windows installs the DLL with the programs, in bin/ beside lib/.

@@ -5,7 +5,7 @@ the very same values."""
 import os
 import re
 
-_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests")
 GOLDEN_FILE = os.path.join(_TESTS, "golden_cases.inc")
 MOLAR_MASSES_FILE = os.path.join(_TESTS, "golden_molar_masses.inc")
 
