@@ -25,7 +25,7 @@ if(TARGET ewmix_x86_64_v3)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glibc-hwcaps/x86-64-v3 COMPONENT runtime
             NAMELINK_SKIP)
 endif()
-install(FILES include/ewmix.h fortran/ewmix.f90
+install(FILES include/ewmix.h hosts/fortran/ewmix.f90
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
 install(EXPORT ewmix-targets
