@@ -1,11 +1,11 @@
 # ewmix.wasm, the module a JavaScript host loads: the library's objects, the
-# calls of js/wasm_calls.c (and its viscosity loop, js/viscosity_points.cpp),
-# and emscripten's C library for malloc, free and
-# errno. It imports nothing and exports the five routines under their own
+# calls of hosts/js/wasm_calls.c (and its viscosity loop,
+# hosts/js/viscosity_points.cpp), and emscripten's C library for malloc,
+# free and errno. It imports nothing and exports the five routines under their own
 # names, `memory`, `malloc` and `free` (for a host that fills its own
 # vectors), `__errno_location` (the address of errno, which the viscosity may
-# set), and the calls of js/wasm_calls.c. The memory is fixed at 16 MiB and
-# never grows, so a view of it stays valid; nothing is exported to grow it.
+# set), and the calls of hosts/js/wasm_calls.c. The memory is fixed at 16 MiB
+# and never grows, so a view of it stays valid; nothing is exported to grow it.
 #
 #   EWMIX_WASM_MODULE    the module's path in the build tree
 set(EWMIX_WASM_EXPORTS
@@ -14,8 +14,8 @@ set(EWMIX_WASM_EXPORTS
 list(TRANSFORM EWMIX_WASM_EXPORTS PREPEND _ OUTPUT_VARIABLE ewmix_wasm_export_list)
 list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
 
-add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/js/wasm_calls.c
-               ${PROJECT_SOURCE_DIR}/js/viscosity_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
+add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/hosts/js/wasm_calls.c
+               ${PROJECT_SOURCE_DIR}/hosts/js/viscosity_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
 # viscosity_points.cpp calls the viscosity's calculation (src/properties), and
 # like the library's own code needs nothing of the C++ runtime.
 target_include_directories(ewmix_wasm PRIVATE ${PROJECT_SOURCE_DIR}/include

@@ -26,7 +26,7 @@ if(NOT EWMIX_NODE)
   return()
 endif()
 
-set(js ${PROJECT_SOURCE_DIR}/js)
+set(js ${PROJECT_SOURCE_DIR}/hosts/js)
 configure_file(${js}/package.json.in ${EWMIX_NPM_STAGE}/package.json @ONLY)
 set(ewmix_npm_files
   ${EWMIX_NPM_STAGE}/index.js ${EWMIX_NPM_STAGE}/index.d.ts ${EWMIX_NPM_STAGE}/README.md

@@ -12,7 +12,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { Report } from "./support.mjs";
+import { Report } from "../../js/tests/support.mjs";
 
 const [chromium, page, work, screenshot, entry] = process.argv.slice(2);
 const report = new Report();

@@ -16,7 +16,7 @@ const ew = await load();
 const report = new Report();
 
 // --- The input set's parameters and the model's digests -----------------------
-const inc = readSource("../result_digest.inc");
+const inc = readSource("../../../tests/result_digest.inc");
 function constant(name) {
   const m = new RegExp(`\\b${name} = ([^;]+);`).exec(inc);
   if (!m) throw new Error(`${name} not found in result_digest.inc`);
