@@ -8,7 +8,7 @@
 # for the preset of a cmake/toolchains/mingw-w64-<arch>.cmake toolchain
 # (CrossVariants.cmake reads the presets); a 32-bit DLL's tests need Wine's
 # 32-bit loader. It uses the test sources and the grid_dump program of
-# tests/CMakeLists.txt.
+# tests/windows/CMakeLists.txt.
 include(VariantBuilds)
 include(WineTesting)
 
@@ -56,7 +56,7 @@ function(ewmix_windows_variant preset toolchain args)
   # One reader of PE images for every DLL, run here on Linux.
   set(tests ${PROJECT_SOURCE_DIR}/tests)
   if(NOT TARGET pe_image_test)
-    add_executable(pe_image_test ${tests}/pe_image_test.cpp)
+    add_executable(pe_image_test ${tests}/windows/pe_image_test.cpp)
     target_include_directories(pe_image_test PRIVATE ${tests} ${PROJECT_SOURCE_DIR}/include)
     target_link_libraries(pe_image_test PRIVATE GTest::gtest GTest::gtest_main)
     ewmix_warnings(pe_image_test)
@@ -74,6 +74,6 @@ function(ewmix_windows_variant preset toolchain args)
             ${CMAKE_COMMAND} -DLINUX_DUMP=$<TARGET_FILE:grid_dump>
             -DWINDOWS_DUMP=${dir}/grid_dump.exe
             -DWINE=${EWMIX_WINE_FOR_VARIANT} -DOUT=${out}
-            -P ${tests}/compare_grids.cmake)
+            -P ${tests}/library/compare_grids.cmake)
   set_tests_properties(linux_and_${preset}_agree PROPERTIES FIXTURES_REQUIRED ${preset}_dll)
 endfunction()

@@ -7,8 +7,8 @@ mpmath, so the viscosity values do not depend on a platform's pow. Every
 binary64 input is accepted: NaNs, infinities, signed zeros and subnormals run
 through the arithmetic as IEEE-754 prescribes (Python's own division raises on
 a zero divisor, so divisions go through ieee_div). Prints the rows of
-tests/golden_cases.inc, or with --molar-masses the vector of
-tests/golden_molar_masses.inc (--check FILE: compares them with FILE).
+tests/support/golden_cases.inc, or with --molar-masses the vector of
+tests/support/golden_molar_masses.inc (--check FILE: compares them with FILE).
 """
 import math
 import struct

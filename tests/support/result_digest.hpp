@@ -3,7 +3,7 @@
 // integer arithmetic only, the digest hashes 64-bit patterns as integers
 // (byte order plays no part), and every NaN counts as one pattern. The input
 // set's parameters and the digests the independent model gives for it are in
-// tests/result_digest.inc, written by tests/reference/result_digest.py; the
+// tests/support/result_digest.inc, written by tests/reference/result_digest.py; the
 // generator below makes its draws exactly as that script does.
 #ifndef EWMIX_TESTS_SUPPORT_RESULT_DIGEST_HPP
 #define EWMIX_TESTS_SUPPORT_RESULT_DIGEST_HPP

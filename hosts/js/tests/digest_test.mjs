@@ -2,7 +2,7 @@
 // suite's fixed input set (a grid and 200,000 random inputs with special
 // values, any bit pattern and counts -1 to 3), called through ewmix.wasm's
 // raw routines from JavaScript, against the independent model's digest in
-// tests/result_digest.inc. The draws and the hashing are those of
+// tests/support/result_digest.inc. The draws and the hashing are those of
 // tests/support/result_digest.hpp, in BigInt arithmetic.
 //
 //   node digest_test.mjs <staged package>/index.js
@@ -16,7 +16,7 @@ const ew = await load();
 const report = new Report();
 
 // --- The input set's parameters and the model's digests -----------------------
-const inc = readSource("../../../tests/result_digest.inc");
+const inc = readSource("../../../tests/support/result_digest.inc");
 function constant(name) {
   const m = new RegExp(`\\b${name} = ([^;]+);`).exec(inc);
   if (!m) throw new Error(`${name} not found in result_digest.inc`);

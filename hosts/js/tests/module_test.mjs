@@ -74,7 +74,7 @@ const FUNCTION_OF = {
 };
 
 // --- The golden table, bit for bit --------------------------------------------
-const golden = [...readSource("../../../tests/golden_cases.inc").matchAll(
+const golden = [...readSource("../../../tests/support/golden_cases.inc").matchAll(
   /^\{Routine::(\w+), ([^,]+), ([^,]+), ([^,]+), (-?\d+), ([^}]+)\},/gm)];
 report.check(golden.length > 30, `the golden table has its rows (${golden.length})`);
 for (const [, routine, t, x1, x2, nc, expected] of golden) {

@@ -1,11 +1,11 @@
-"""The golden table and molar masses of the C++ tests (tests/golden_cases.inc,
-tests/golden_molar_masses.inc), read for the Python tests so that both check
+"""The golden table and molar masses of the C++ tests (tests/support/golden_cases.inc,
+tests/support/golden_molar_masses.inc), read for the Python tests so that both check
 the very same values."""
 
 import os
 import re
 
-_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests")
+_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support")
 GOLDEN_FILE = os.path.join(_TESTS, "golden_cases.inc")
 MOLAR_MASSES_FILE = os.path.join(_TESTS, "golden_molar_masses.inc")
 

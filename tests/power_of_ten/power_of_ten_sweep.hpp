@@ -17,7 +17,7 @@
 #include "math/power_of_ten.hpp"
 #include "math/power_of_ten_data.hpp"
 #include "math/power_of_ten_probe.hpp"
-#include "support/mpfr_oracle.hpp"
+#include "mpfr_oracle.hpp"
 
 namespace ewmix::testing {
 

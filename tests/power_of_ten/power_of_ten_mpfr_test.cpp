@@ -14,9 +14,9 @@
 
 #include "math/power_of_ten.hpp"
 #include "math/power_of_ten_probe.hpp"
+#include "mpfr_oracle.hpp"
 #include "power_of_ten_cases.hpp"
-#include "support/mpfr_oracle.hpp"
-#include "support/power_of_ten_sweep.hpp"
+#include "power_of_ten_sweep.hpp"
 
 namespace ewmix::testing {
 namespace {

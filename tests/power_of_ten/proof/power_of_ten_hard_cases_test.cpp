@@ -1,4 +1,4 @@
-// The published hard-to-round exponents of 10^x (tests/data/exp10-hard-cases.txt)
+// The published hard-to-round exponents of 10^x (power_of_ten/exp10-hard-cases.txt)
 // through every way of computing 10^x that the build has: power_of_ten, the
 // accurate path alone and power_of_ten_pair (two lanes where the build has
 // them). Each result is compared with MPFR's correctly rounded exp10 in value,
@@ -31,7 +31,7 @@ constexpr double kUnderflowLimit = -0x1.439b746e36b52p+8;
 
 // The fast path's proven error on hi + lo against 10^x / 2^M, absolute, the
 // larger of the two variants' (docs/power-of-ten.md; checked by the Gappa
-// scripts of tests/proof).
+// scripts of tests/power_of_ten/proof).
 constexpr double kFastError = 0x1.4cccccccccccdp-69;  // 10.4 * 2^-72 = 2^-68.62
 
 constexpr int kAllFlags = FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;

@@ -5,7 +5,7 @@
 # of the code, so it is reported as a skip that names the instruction's
 # place, not as a failure. (Not quiet: only then does valgrind say that it
 # met bytes it cannot decode, which tells them from a trap the code itself
-# executes.) The build avoids such code where it can (tests/CMakeLists.txt).
+# executes.) The build avoids such code where it can (tests/library/CMakeLists.txt).
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${VALGRIND} --error-exitcode=1 --leak-check=full ${PROGRAM} ${ARGS}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

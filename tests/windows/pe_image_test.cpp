@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/pe_image.hpp"
+#include "pe_image.hpp"
 #include "support/routines.hpp"
 
 namespace ewmix::testing {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "golden_cases.hpp"
 #include "support/caller_environment.hpp"
+#include "support/golden_cases.hpp"
 #include "support/property_calls.hpp"
 #include "support/target_skips.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "golden_cases.hpp"
+#include "support/golden_cases.hpp"
 
 namespace ewmix::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "golden_cases.hpp"
-#include "support/pe_image.hpp"
+#include "pe_image.hpp"
+#include "support/golden_cases.hpp"
 #include "support/property_calls.hpp"
 
 namespace ewmix::testing {

@@ -30,9 +30,9 @@
 
 #include "math/power_of_ten.hpp"
 #include "math/power_of_ten_probe.hpp"
+#include "mpfr_oracle.hpp"
 #include "power_of_ten_cases.hpp"
-#include "support/mpfr_oracle.hpp"
-#include "support/power_of_ten_sweep.hpp"
+#include "power_of_ten_sweep.hpp"
 
 using namespace ewmix::testing;
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "golden_cases.hpp"
+#include "support/golden_cases.hpp"
 #include "support/guarded_pages.hpp"
 #include "support/library_errno.hpp"
 #include "support/property_calls.hpp"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "golden_cases.hpp"
+#include "support/golden_cases.hpp"
 #include "support/property_calls.hpp"
 
 namespace ewmix::testing {
