@@ -8,14 +8,30 @@
 #   ewmix_shared_library(<name> <objects>)
 #     libewmix.so.1 (ewmix.dll) from those objects: the soname, the symbol
 #     version script and every link option of the shipped library.
-#   ewmix_library_code(<target>)
-#     the compile settings of every build of the library's code, its own and
-#     the tests' and benchmarks' copies (cmake/modules/PowerOfTen.cmake).
+#   ewmix_library_code(<target> [CALLER])
+#     the compile settings of every build of the library's code and of every
+#     program that calls its internals (src/) directly: the library's own
+#     objects, the power of ten's test and benchmark copies
+#     (cmake/modules/PowerOfTen.cmake), the WebAssembly module's array loop,
+#     the tests and benchmarks that call the calculations.
 
-# Position-independent (but in the one WebAssembly module), hidden symbols,
-# no exceptions or RTTI (nothing of the C++ runtime is needed at run time),
-# and the exact arithmetic of every target.
+# Every target that compiles the library's code gets the headers of src/
+# and include/ and the exact arithmetic of every target: the calculations
+# are inline functions, so a direct caller compiles their arithmetic itself.
+# Code that ships in a library or module is also position-independent (but
+# in the one WebAssembly module), with hidden symbols and no exceptions or
+# RTTI (nothing of the C++ runtime is needed at run time). CALLER is a test
+# or benchmark program, which keeps its own C++ runtime (GoogleTest's and
+# Google Benchmark's libraries were built with exceptions and RTTI).
 function(ewmix_library_code name)
+  cmake_parse_arguments(L "CALLER" "" "" ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src
+                                             ${PROJECT_SOURCE_DIR}/include)
+  ewmix_exact_arithmetic(${name})
+  ewmix_warnings(${name})
+  if(L_CALLER)
+    return()
+  endif()
   set_target_properties(${name} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
@@ -24,13 +40,11 @@ function(ewmix_library_code name)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   endif()
   if(MSVC)
-    target_compile_options(${name} PRIVATE /EHs-c- /GR-)
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:/EHs-c- /GR->)
   else()
-    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
-                                           -fno-asynchronous-unwind-tables)
+    target_compile_options(${name} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables>)
   endif()
-  ewmix_exact_arithmetic(${name})
-  ewmix_warnings(${name})
 endfunction()
 
 function(ewmix_library_objects name)
@@ -45,9 +59,7 @@ function(ewmix_library_objects name)
       target_compile_definitions(${name} PRIVATE _UCRT)
     endif()
   endif()
-  target_include_directories(${name}
-    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
-    PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
   target_compile_definitions(${name} PRIVATE EWMIX_BUILDING_LIBRARY)
   ewmix_library_code(${name})
   target_compile_options(${name} PRIVATE ${L_COMPILE_OPTIONS})

@@ -1,8 +1,8 @@
 # ewmix.wasm, the module a JavaScript host loads: the library's objects, the
-# calls of hosts/js/wasm_calls.c (and its viscosity loop,
-# hosts/js/viscosity_points.cpp), and emscripten's C library for malloc,
-# free and errno. It imports nothing and exports the five routines under their own
-# names, `memory`, `malloc` and `free` (for a host that fills its own
+# calls of hosts/js/wasm_calls.c, the array loop of hosts/js/wasm_points.cpp
+# (which calls the calculations, and so is compiled as the library's code
+# is), and emscripten's C library for malloc, free and errno. It imports
+# nothing and exports the five routines under their own names, `memory`, `malloc` and `free` (for a host that fills its own
 # vectors), `__errno_location` (the address of errno, which the viscosity may
 # set), and the calls of hosts/js/wasm_calls.c. The memory is fixed at 16 MiB
 # and never grows, so a view of it stays valid; nothing is exported to grow it.
@@ -15,15 +15,8 @@ list(TRANSFORM EWMIX_WASM_EXPORTS PREPEND _ OUTPUT_VARIABLE ewmix_wasm_export_li
 list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
 
 add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/hosts/js/wasm_calls.c
-               ${PROJECT_SOURCE_DIR}/hosts/js/viscosity_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
-# viscosity_points.cpp calls the viscosity's calculation (src/properties), and
-# like the library's own code needs nothing of the C++ runtime.
-target_include_directories(ewmix_wasm PRIVATE ${PROJECT_SOURCE_DIR}/include
-                                              ${PROJECT_SOURCE_DIR}/src)
-target_compile_options(ewmix_wasm PRIVATE
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables>)
-ewmix_exact_arithmetic(ewmix_wasm)
-ewmix_warnings(ewmix_wasm)
+               ${PROJECT_SOURCE_DIR}/hosts/js/wasm_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
+ewmix_library_code(ewmix_wasm)
 set_target_properties(ewmix_wasm PROPERTIES OUTPUT_NAME ewmix SUFFIX .wasm LINKER_LANGUAGE C)
 target_link_options(ewmix_wasm PRIVATE
   # A library module (no main), on its own: no JavaScript glue.

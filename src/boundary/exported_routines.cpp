@@ -1,14 +1,18 @@
 // The library's whole surface: five routines with the host's argument list.
-// Each resolves its positions into places and hands them to its calculation;
-// the calculations never see positions. A call whose result slot, or a place
-// it would read, has a position of 0 or below writes nothing.
+// Each reads its positions, forms the places of its inputs and result from
+// them, reads the input values its count calls for, and writes the value
+// its calculation returns into the result slot: the calculations take and
+// return values and never see positions or places. A call whose result
+// slot, or a place it would read, has a position of 0 or below writes
+// nothing.
 //
 // Every routine first looks at the positions it uses, as numbers, and only
 // then forms places from them. A position the call does not use (an input
 // it never reads, or any position of a call that writes nothing) may hold
-// any value, and is never added to a pointer; the places of inputs a
-// calculation does not read are passed as null. A position so large that its
-// place would lie outside the address space names no place either.
+// any value, and is never added to a pointer. A position so large that its
+// place would lie outside the address space names no place either. Every
+// input is read before the result is written, so the result slot may be
+// the place of an input.
 //
 // The routines that do arithmetic run their calculation in round-to-nearest
 // with subnormals kept, whatever the caller's floating-point environment
@@ -51,47 +55,70 @@ using ewmix::boundary::reads_composition;
 
 namespace {
 
+namespace properties = ewmix::properties;
+
+// What a composition count reads: nothing for 0 or below, where the result
+// is +0.0; x(1) alone for 1; x(1) and x(2) for 2 or more (the data set has
+// two components, so a larger count reads no further).
+template <class OneEntry, class TwoEntries>
+inline double by_count(std::int64_t n, const double* x, OneEntry one, TwoEntries two) noexcept {
+  if (n <= 0) return +0.0;
+  if (n == 1) return one(x[0]);
+  return two(x[0], x[1]);
+}
+
 void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
                      const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                     const std::int64_t* iypos, void* spare) noexcept {
+                     const std::int64_t* iypos, void* /*spare*/) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[0]) : !names_a_place(iypos[0])) return;
-  ewmix::properties::mean_molar_mass(reads_x ? place(xval, ixpos[0]) : nullptr, nc,
-                                     place(yval, iypos[0]), spare);
+  const double* const x = reads_x ? place(xval, ixpos[0]) : nullptr;
+  double* const slot = place(yval, iypos[0]);
+  *slot = by_count(
+      *nc, x, [](double x1) { return properties::mean_molar_mass(x1); },
+      [](double x1, double x2) { return properties::mean_molar_mass(x1, x2); });
 }
 
 // The density reads neither the temperature nor the second input.
 void mass_density(const double* xval, const std::int64_t* nc, double* yval,
                   const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
-                  void* spare) noexcept {
+                  void* /*spare*/) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[2]) : !names_a_place(iypos[0])) return;
-  ewmix::properties::mass_density(nullptr, nullptr, reads_x ? place(xval, ixpos[2]) : nullptr, nc,
-                                  place(yval, iypos[0]), spare);
+  const double* const x = reads_x ? place(xval, ixpos[2]) : nullptr;
+  double* const slot = place(yval, iypos[0]);
+  *slot = by_count(
+      *nc, x, [](double x1) { return properties::mass_density(x1); },
+      [](double x1, double x2) { return properties::mass_density(x1, x2); });
 }
 
 // The enthalpy reads the temperature and the composition for a count of one
 // or more, and never the second input.
 void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                    const std::int64_t* iypos, void* spare) noexcept {
+                    const std::int64_t* iypos, void* /*spare*/) noexcept {
   const bool reads_inputs = reads_composition(nc);
   if (reads_inputs ? !name_places(iypos[0], ixpos[0], ixpos[2]) : !names_a_place(iypos[0])) {
     return;
   }
   const double* const t = reads_inputs ? place(xval, ixpos[0]) : nullptr;
   const double* const x = reads_inputs ? place(xval, ixpos[2]) : nullptr;
-  ewmix::properties::molar_enthalpy(t, nullptr, x, nc, place(yval, iypos[0]), spare);
+  double* const slot = place(yval, iypos[0]);
+  *slot = by_count(
+      *nc, x, [t](double x1) { return properties::molar_enthalpy(*t, x1); },
+      [t](double x1, double x2) { return properties::molar_enthalpy(*t, x1, x2); });
 }
 
 // The viscosity always reads the temperature and both mole fractions; it
 // reads neither the count nor the second input.
-void viscosity(const double* xval, const std::int64_t* nc, double* yval,
+void viscosity(const double* xval, const std::int64_t* /*nc*/, double* yval,
                const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
-               void* spare) noexcept {
+               void* /*spare*/) noexcept {
   if (!name_places(iypos[0], ixpos[0], ixpos[2])) return;
-  ewmix::properties::viscosity(place(xval, ixpos[0]), nullptr, place(xval, ixpos[2]), nc,
-                               place(yval, iypos[0]), spare);
+  const double* const t = place(xval, ixpos[0]);
+  const double* const x = place(xval, ixpos[2]);
+  double* const slot = place(yval, iypos[0]);
+  *slot = properties::viscosity(*t, x[0], x[1]);
 }
 
 }  // namespace
@@ -102,10 +129,18 @@ EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULMOLWTS(const double* /*xval*/,
                                                      const std::int64_t* /*nc*/, double* yval,
                                                      const std::int64_t* ncy,
                                                      const std::int64_t* /*ixpos*/,
-                                                     const std::int64_t* iypos, void* spare) {
-  // A count of 0 or below writes nothing, so the slot is not used.
-  if (*ncy <= 0 || !names_a_place(iypos[0])) return;
-  ewmix::properties::component_molar_masses(place(yval, iypos[0]), ncy, spare);
+                                                     const std::int64_t* iypos, void* /*spare*/) {
+  // A count of 0 or below writes nothing, so the slot is not used; a count
+  // above the two components stops at two. Written out for the two rather
+  // than as a loop: the compiler then forms the place once and stores
+  // through it, as the plainest caller's copy would, where the loop's form
+  // had it index both stores from the position.
+  static_assert(ewmix::data::component_count == 2, "one store per component");
+  const std::int64_t n = *ncy;
+  if (n <= 0 || !names_a_place(iypos[0])) return;
+  double* const slot = place(yval, iypos[0]);
+  slot[0] = ewmix::properties::component_molar_mass(0);
+  if (n >= 2) slot[1] = ewmix::properties::component_molar_mass(1);
 }
 
 EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULAVMOLW(const double* xval, const std::int64_t* nc,

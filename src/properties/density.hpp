@@ -2,8 +2,6 @@
 #ifndef EWMIX_PROPERTIES_DENSITY_HPP
 #define EWMIX_PROPERTIES_DENSITY_HPP
 
-#include <cstdint>
-
 #include "data/component_data.hpp"
 
 namespace ewmix::properties {
@@ -13,31 +11,26 @@ namespace ewmix::properties {
 // densities (not the volume-additive rule). The mass fractions are formed
 // first, each by its own division, and then weighted; folding the division
 // into one final quotient would move the last bit for many compositions.
-// Depends on the composition only: the temperature and the second input are
-// accepted for the common argument list and never read. An all-zero
+// Depends on the composition only, not on the temperature. An all-zero
 // composition gives 0/0 = NaN, unguarded.
-inline void mass_density(const double* /*temperature*/, const double* /*second_input*/,
-                         const double* x, const std::int64_t* count, double* result,
-                         void* /*spare*/) noexcept {
+inline double mass_density(double x1, double x2) noexcept {
   using data::liquid_density;
   using data::molar_mass;
-  const std::int64_t n = *count;
-  if (n <= 0) {
-    *result = +0.0;
-    return;
-  }
-  if (n == 1) {
-    const double p1 = x[0] * molar_mass[0];
-    const double w1 = p1 / p1;
-    *result = w1 * liquid_density[0];
-    return;
-  }
-  const double p1 = x[0] * molar_mass[0];
-  const double p2 = x[1] * molar_mass[1];
+  const double p1 = x1 * molar_mass[0];
+  const double p2 = x2 * molar_mass[1];
   const double total = p1 + p2;
   const double w1 = p1 / total;
   const double w2 = p2 / total;
-  *result = w1 * liquid_density[0] + w2 * liquid_density[1];
+  return w1 * liquid_density[0] + w2 * liquid_density[1];
+}
+
+// The same for a composition of one entry (a count of 1): its one mass
+// fraction is p1 / p1, so the result is RHOL(1) for every finite nonzero
+// x(1), and NaN for 0, an infinity or a NaN.
+inline double mass_density(double x1) noexcept {
+  const double p1 = x1 * data::molar_mass[0];
+  const double w1 = p1 / p1;
+  return w1 * data::liquid_density[0];
 }
 
 }  // namespace ewmix::properties

@@ -2,8 +2,6 @@
 #ifndef EWMIX_PROPERTIES_ENTHALPY_HPP
 #define EWMIX_PROPERTIES_ENTHALPY_HPP
 
-#include <cstdint>
-
 #include "data/component_data.hpp"
 
 namespace ewmix::properties {
@@ -16,34 +14,39 @@ namespace ewmix::properties {
 // T^2*T^2), so at T = Tref every factor, and the enthalpy, is exactly zero.
 // The grouping below fixes every rounding; an infinite T gives NaN
 // (infinity minus infinity between terms of opposite sign).
-inline void molar_enthalpy(const double* temperature, const double* /*second_input*/,
-                           const double* x, const std::int64_t* count, double* result,
-                           void* /*spare*/) noexcept {
-  using data::heat_capacity;
-  const std::int64_t n = *count;
-  if (n <= 0) {
-    *result = +0.0;
-    return;
-  }
-  const double t = *temperature;
+struct TemperatureFactors {
+  double f1, f2, f3, f4;
+};
+
+// Formed once per temperature and shared by the components.
+inline TemperatureFactors temperature_factors(double t) noexcept {
   const double t2 = t * t;
   const double t3 = t * t2;
   const double t4 = t2 * t2;
-  const double f1 = t - data::reference_temperature;
-  const double f2 = (t2 - data::reference_temperature_2) * 0.5;
-  const double f3 = t3 - data::reference_temperature_3;
-  const double f4 = (t4 - data::reference_temperature_4) * 0.25;
+  return {t - data::reference_temperature, (t2 - data::reference_temperature_2) * 0.5,
+          t3 - data::reference_temperature_3, (t4 - data::reference_temperature_4) * 0.25};
+}
 
-  // Enthalpy change of pure component i from Tref to T, J/mol. C*f3 is
-  // divided by 3 (a held 1/3 would round differently).
-  auto change = [&](int i) {
-    return ((heat_capacity.a[i] * f1 + heat_capacity.b[i] * f2) + (heat_capacity.c[i] * f3) / 3.0) +
-           heat_capacity.d[i] * f4;
-  };
-  // The fraction is scaled to kJ first, then multiplied by the change.
-  double sum = +0.0 + (x[0] * 0.001) * change(0);
-  if (n >= 2) sum = sum + (x[1] * 0.001) * change(1);
-  *result = sum;
+// Enthalpy change of pure component i from Tref to T, J/mol. C*f3 is
+// divided by 3 (a held 1/3 would round differently).
+inline double enthalpy_change(int i, const TemperatureFactors& f) noexcept {
+  using data::heat_capacity;
+  return ((heat_capacity.a[i] * f.f1 + heat_capacity.b[i] * f.f2) +
+          (heat_capacity.c[i] * f.f3) / 3.0) +
+         heat_capacity.d[i] * f.f4;
+}
+
+// The fraction is scaled to kJ first, then multiplied by the change; the sum
+// starts at +0.0, so zero contributions of either sign give +0.0.
+inline double molar_enthalpy(double t, double x1, double x2) noexcept {
+  const TemperatureFactors f = temperature_factors(t);
+  return (+0.0 + (x1 * 0.001) * enthalpy_change(0, f)) + (x2 * 0.001) * enthalpy_change(1, f);
+}
+
+// The same for a composition of one entry (a count of 1): x(2) is no part
+// of it and is never read.
+inline double molar_enthalpy(double t, double x1) noexcept {
+  return +0.0 + (x1 * 0.001) * enthalpy_change(0, temperature_factors(t));
 }
 
 }  // namespace ewmix::properties

@@ -2,8 +2,6 @@
 #ifndef EWMIX_PROPERTIES_VISCOSITY_HPP
 #define EWMIX_PROPERTIES_VISCOSITY_HPP
 
-#include <cstdint>
-
 #include "data/component_data.hpp"
 #include "math/power_of_ten.hpp"
 
@@ -15,23 +13,19 @@ namespace ewmix::properties {
 // Pa*s (a product with the binary64 0.001, not a division by 1000).
 // The exponent is (1/T - 1/T0) * B, the difference first: with 1/T0 held as
 // the binary64 quotient of T0, the difference is exactly zero at T = T0.
-// Always two components: the count is not read. 10^e is the library's own,
+// Always two components: there is no count. 10^e is the library's own,
 // correctly rounded (math/power_of_ten.hpp), so the result is the same bits
 // on every platform; it sets errno to ERANGE when a pure viscosity overflows
 // or rounds to zero, and leaves it alone otherwise. The two powers are
 // independent and taken together (two lanes at once where the build has
 // x86-64's fused multiply-add, and in WebAssembly with its SIMD).
-inline void viscosity(const double* temperature, const double* /*second_input*/, const double* x,
-                      const std::int64_t* /*count*/, double* result, void* /*spare*/) noexcept {
+inline double viscosity(double t, double x1, double x2) noexcept {
   using data::viscosity_b;
   using data::viscosity_inverse_t0;
-  const double t = *temperature;
-  const double x1 = x[0];
-  const double x2 = x[1];
   const double r = 1.0 / t;
   const PowerPair mu = power_of_ten_pair((r - viscosity_inverse_t0[0]) * viscosity_b[0],
                                          (r - viscosity_inverse_t0[1]) * viscosity_b[1]);
-  *result = (mu.a * x1 + mu.b * x2) * 0.001;
+  return (mu.a * x1 + mu.b * x2) * 0.001;
 }
 
 }  // namespace ewmix::properties
