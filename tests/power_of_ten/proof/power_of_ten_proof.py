@@ -82,11 +82,12 @@ def read_constants(path):
     return consts
 
 
-def read_code_constants(path, consts):
+def read_code_constants(paths, consts):
     """The few constants the code itself defines (kFastBound, kHeadGrid,
     kCellShift, ...): `constexpr double kName = <hex>;` lines, and the
-    fused rounding test's count of refused places."""
-    text = open(path, encoding="utf-8").read()
+    fused rounding test's count of refused places, from the code's files
+    (the shared code and both kernels)."""
+    text = "\n".join(open(path, encoding="utf-8").read() for path in paths)
     for m in re.finditer(r"constexpr double (k\w+) = (-?0x[0-9a-fA-F.]+p[-+]?\d+);", text):
         consts[m.group(1)] = [float.fromhex(m.group(2))]
     m = re.search(r"& kPlaceMask\) >= (\d+)u;", text)
@@ -309,7 +310,8 @@ def main(argv=None):
     parser.add_argument("checker", choices=("sollya", "gappa"))
     parser.add_argument("--tool", required=True)
     parser.add_argument("--data", required=True, help="src/math/power_of_ten_data.hpp")
-    parser.add_argument("--code", required=True, help="src/math/power_of_ten.cpp")
+    parser.add_argument("--code", required=True, nargs="+",
+                        help="src/math/power_of_ten.cpp and the headers of its steps and kernels")
     parser.add_argument("--work", required=True, help="a folder for the generated scripts")
     args = parser.parse_args(argv)
     os.makedirs(args.work, exist_ok=True)
