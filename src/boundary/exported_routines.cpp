@@ -57,14 +57,16 @@ namespace {
 
 namespace properties = ewmix::properties;
 
-// What a composition count reads: nothing for 0 or below, where the result
-// is +0.0; x(1) alone for 1; x(1) and x(2) for 2 or more (the data set has
-// two components, so a larger count reads no further).
-template <class OneEntry, class TwoEntries>
-inline double by_count(std::int64_t n, const double* x, OneEntry one, TwoEntries two) noexcept {
-  if (n <= 0) return +0.0;
-  if (n == 1) return one(x[0]);
-  return two(x[0], x[1]);
+// The entries of a composition that a count reads: x(1) for a count of 1 or
+// more, x(2) for 2 or more (the data set has two components, so a larger
+// count reads no further). An entry it does not read is passed on as 0.0,
+// which the calculation, given the same count, never uses.
+struct Composition {
+  double x1, x2;
+};
+
+inline Composition composition_read(std::int64_t n, const double* x) noexcept {
+  return {n >= 1 ? x[0] : 0.0, n >= 2 ? x[1] : 0.0};
 }
 
 void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
@@ -72,11 +74,10 @@ void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
                      const std::int64_t* iypos, void* /*spare*/) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[0]) : !names_a_place(iypos[0])) return;
-  const double* const x = reads_x ? place(xval, ixpos[0]) : nullptr;
+  const std::int64_t n = *nc;
+  const Composition x = composition_read(n, reads_x ? place(xval, ixpos[0]) : nullptr);
   double* const slot = place(yval, iypos[0]);
-  *slot = by_count(
-      *nc, x, [](double x1) { return properties::mean_molar_mass(x1); },
-      [](double x1, double x2) { return properties::mean_molar_mass(x1, x2); });
+  *slot = properties::mean_molar_mass(n, x.x1, x.x2);
 }
 
 // The density reads neither the temperature nor the second input.
@@ -85,11 +86,10 @@ void mass_density(const double* xval, const std::int64_t* nc, double* yval,
                   void* /*spare*/) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[2]) : !names_a_place(iypos[0])) return;
-  const double* const x = reads_x ? place(xval, ixpos[2]) : nullptr;
+  const std::int64_t n = *nc;
+  const Composition x = composition_read(n, reads_x ? place(xval, ixpos[2]) : nullptr);
   double* const slot = place(yval, iypos[0]);
-  *slot = by_count(
-      *nc, x, [](double x1) { return properties::mass_density(x1); },
-      [](double x1, double x2) { return properties::mass_density(x1, x2); });
+  *slot = properties::mass_density(n, x.x1, x.x2);
 }
 
 // The enthalpy reads the temperature and the composition for a count of one
@@ -101,12 +101,11 @@ void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
   if (reads_inputs ? !name_places(iypos[0], ixpos[0], ixpos[2]) : !names_a_place(iypos[0])) {
     return;
   }
-  const double* const t = reads_inputs ? place(xval, ixpos[0]) : nullptr;
-  const double* const x = reads_inputs ? place(xval, ixpos[2]) : nullptr;
+  const std::int64_t n = *nc;
+  const double t = reads_inputs ? *place(xval, ixpos[0]) : 0.0;
+  const Composition x = composition_read(n, reads_inputs ? place(xval, ixpos[2]) : nullptr);
   double* const slot = place(yval, iypos[0]);
-  *slot = by_count(
-      *nc, x, [t](double x1) { return properties::molar_enthalpy(*t, x1); },
-      [t](double x1, double x2) { return properties::molar_enthalpy(*t, x1, x2); });
+  *slot = properties::molar_enthalpy(n, t, x.x1, x.x2);
 }
 
 // The viscosity always reads the temperature and both mole fractions; it

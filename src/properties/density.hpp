@@ -2,6 +2,8 @@
 #ifndef EWMIX_PROPERTIES_DENSITY_HPP
 #define EWMIX_PROPERTIES_DENSITY_HPP
 
+#include <cstdint>
+
 #include "data/component_data.hpp"
 
 namespace ewmix::properties {
@@ -13,9 +15,21 @@ namespace ewmix::properties {
 // into one final quotient would move the last bit for many compositions.
 // Depends on the composition only, not on the temperature. An all-zero
 // composition gives 0/0 = NaN, unguarded.
-inline double mass_density(double x1, double x2) noexcept {
+//
+// Over the first `count` entries of the composition: a count of 0 or below
+// gives +0.0; one of 1 has the single mass fraction p1 / p1, so RHOL(1) for
+// every finite nonzero x1 (NaN for 0, an infinity or a NaN); a count above
+// two stops at the two components. An entry beyond the count is not used,
+// whatever it holds.
+inline double mass_density(std::int64_t count, double x1, double x2) noexcept {
   using data::liquid_density;
   using data::molar_mass;
+  if (count <= 0) return +0.0;
+  if (count == 1) {
+    const double p1 = x1 * molar_mass[0];
+    const double w1 = p1 / p1;
+    return w1 * liquid_density[0];
+  }
   const double p1 = x1 * molar_mass[0];
   const double p2 = x2 * molar_mass[1];
   const double total = p1 + p2;
@@ -24,14 +38,8 @@ inline double mass_density(double x1, double x2) noexcept {
   return w1 * liquid_density[0] + w2 * liquid_density[1];
 }
 
-// The same for a composition of one entry (a count of 1): its one mass
-// fraction is p1 / p1, so the result is RHOL(1) for every finite nonzero
-// x(1), and NaN for 0, an infinity or a NaN.
-inline double mass_density(double x1) noexcept {
-  const double p1 = x1 * data::molar_mass[0];
-  const double w1 = p1 / p1;
-  return w1 * data::liquid_density[0];
-}
+// The same for a composition of both components.
+inline double mass_density(double x1, double x2) noexcept { return mass_density(2, x1, x2); }
 
 }  // namespace ewmix::properties
 

@@ -2,6 +2,8 @@
 #ifndef EWMIX_PROPERTIES_ENTHALPY_HPP
 #define EWMIX_PROPERTIES_ENTHALPY_HPP
 
+#include <cstdint>
+
 #include "data/component_data.hpp"
 
 namespace ewmix::properties {
@@ -14,39 +16,38 @@ namespace ewmix::properties {
 // T^2*T^2), so at T = Tref every factor, and the enthalpy, is exactly zero.
 // The grouping below fixes every rounding; an infinite T gives NaN
 // (infinity minus infinity between terms of opposite sign).
-struct TemperatureFactors {
-  double f1, f2, f3, f4;
-};
-
-// Formed once per temperature and shared by the components.
-inline TemperatureFactors temperature_factors(double t) noexcept {
+//
+// Over the first `count` entries of the composition: a count of 0 or below
+// gives +0.0 and uses neither t nor the fractions; a count above two stops
+// at the two components. An entry beyond the count is not used, whatever it
+// holds.
+inline double molar_enthalpy(std::int64_t count, double t, double x1, double x2) noexcept {
+  using data::heat_capacity;
+  if (count <= 0) return +0.0;
   const double t2 = t * t;
   const double t3 = t * t2;
   const double t4 = t2 * t2;
-  return {t - data::reference_temperature, (t2 - data::reference_temperature_2) * 0.5,
-          t3 - data::reference_temperature_3, (t4 - data::reference_temperature_4) * 0.25};
+  const double f1 = t - data::reference_temperature;
+  const double f2 = (t2 - data::reference_temperature_2) * 0.5;
+  const double f3 = t3 - data::reference_temperature_3;
+  const double f4 = (t4 - data::reference_temperature_4) * 0.25;
+
+  // Enthalpy change of pure component i from Tref to T, J/mol. C*f3 is
+  // divided by 3 (a held 1/3 would round differently).
+  auto change = [&](int i) {
+    return ((heat_capacity.a[i] * f1 + heat_capacity.b[i] * f2) + (heat_capacity.c[i] * f3) / 3.0) +
+           heat_capacity.d[i] * f4;
+  };
+  // The fraction is scaled to kJ first, then multiplied by the change; the
+  // sum starts at +0.0, so zero contributions of either sign give +0.0.
+  double sum = +0.0 + (x1 * 0.001) * change(0);
+  if (count >= 2) sum = sum + (x2 * 0.001) * change(1);
+  return sum;
 }
 
-// Enthalpy change of pure component i from Tref to T, J/mol. C*f3 is
-// divided by 3 (a held 1/3 would round differently).
-inline double enthalpy_change(int i, const TemperatureFactors& f) noexcept {
-  using data::heat_capacity;
-  return ((heat_capacity.a[i] * f.f1 + heat_capacity.b[i] * f.f2) +
-          (heat_capacity.c[i] * f.f3) / 3.0) +
-         heat_capacity.d[i] * f.f4;
-}
-
-// The fraction is scaled to kJ first, then multiplied by the change; the sum
-// starts at +0.0, so zero contributions of either sign give +0.0.
+// The same for a composition of both components.
 inline double molar_enthalpy(double t, double x1, double x2) noexcept {
-  const TemperatureFactors f = temperature_factors(t);
-  return (+0.0 + (x1 * 0.001) * enthalpy_change(0, f)) + (x2 * 0.001) * enthalpy_change(1, f);
-}
-
-// The same for a composition of one entry (a count of 1): x(2) is no part
-// of it and is never read.
-inline double molar_enthalpy(double t, double x1) noexcept {
-  return +0.0 + (x1 * 0.001) * enthalpy_change(0, temperature_factors(t));
+  return molar_enthalpy(2, t, x1, x2);
 }
 
 }  // namespace ewmix::properties

@@ -2,6 +2,8 @@
 #ifndef EWMIX_PROPERTIES_MOLAR_MASS_HPP
 #define EWMIX_PROPERTIES_MOLAR_MASS_HPP
 
+#include <cstdint>
+
 #include "data/component_data.hpp"
 
 namespace ewmix::properties {
@@ -12,16 +14,21 @@ constexpr double component_molar_mass(int component) noexcept {
   return data::molar_mass[component];
 }
 
-// Mean molar mass sum(x(i) * MW(i)), kg/kmol. The sum starts at +0.0, so an
+// Mean molar mass sum(x(i) * MW(i)), kg/kmol, over the first `count`
+// entries of the composition (x1 alone for a count of 1, none for 0 or
+// below; a count above two stops at the two components). An entry beyond
+// the count is not used, whatever it holds. The sum starts at +0.0, so an
 // all-zero composition (even -0.0, -0.0) gives +0.0; the fractions are used
 // as they are, not normalised.
-inline double mean_molar_mass(double x1, double x2) noexcept {
-  return (+0.0 + x1 * data::molar_mass[0]) + x2 * data::molar_mass[1];
+inline double mean_molar_mass(std::int64_t count, double x1, double x2) noexcept {
+  double sum = +0.0;
+  if (count >= 1) sum = sum + x1 * data::molar_mass[0];
+  if (count >= 2) sum = sum + x2 * data::molar_mass[1];
+  return sum;
 }
 
-// The same for a composition of one entry (a count of 1): x(2) is no part
-// of it and is never read.
-inline double mean_molar_mass(double x1) noexcept { return +0.0 + x1 * data::molar_mass[0]; }
+// The same for a composition of both components.
+inline double mean_molar_mass(double x1, double x2) noexcept { return mean_molar_mass(2, x1, x2); }
 
 }  // namespace ewmix::properties
 
