@@ -8,6 +8,9 @@
 #   ewmix_shared_library(<name> <objects>)
 #     libewmix.so.1 (ewmix.dll) from those objects: the soname, the symbol
 #     version script and every link option of the shipped library.
+#   ewmix_point_layout
+#     an interface target: the point layout every host of the tree fills for
+#     a call of one point (src/boundary/ewmix_point_layout.h).
 #   ewmix_library_code(<target> [CALLER])
 #     the compile settings of every build of the library's code and of every
 #     program that calls its internals (src/) directly: the library's own
@@ -46,6 +49,9 @@ function(ewmix_library_code name)
       $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables>)
   endif()
 endfunction()
+
+add_library(ewmix_point_layout INTERFACE)
+target_include_directories(ewmix_point_layout INTERFACE ${PROJECT_SOURCE_DIR}/src/boundary)
 
 function(ewmix_library_objects name)
   cmake_parse_arguments(L "" "" "COMPILE_OPTIONS" ${ARGN})

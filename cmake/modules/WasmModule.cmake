@@ -16,6 +16,7 @@ list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
 
 add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/hosts/js/wasm_calls.c
                ${PROJECT_SOURCE_DIR}/hosts/js/wasm_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
+target_link_libraries(ewmix_wasm PRIVATE ewmix_point_layout)
 ewmix_library_code(ewmix_wasm)
 set_target_properties(ewmix_wasm PROPERTIES OUTPUT_NAME ewmix SUFFIX .wasm LINKER_LANGUAGE C)
 target_link_options(ewmix_wasm PRIVATE

@@ -58,7 +58,7 @@ function(ewmix_windows_variant preset toolchain args)
   if(NOT TARGET pe_image_test)
     add_executable(pe_image_test ${tests}/windows/pe_image_test.cpp)
     target_include_directories(pe_image_test PRIVATE ${tests} ${PROJECT_SOURCE_DIR}/include)
-    target_link_libraries(pe_image_test PRIVATE GTest::gtest GTest::gtest_main)
+    target_link_libraries(pe_image_test PRIVATE GTest::gtest GTest::gtest_main ewmix_point_layout)
     ewmix_warnings(pe_image_test)
   endif()
   gtest_discover_tests(pe_image_test DISCOVERY_TIMEOUT 60 TEST_PREFIX "${preset}_dll."

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "ewmix_point_layout.h"
 #include "quoted.hpp"
 
 namespace ewmix_props {
@@ -39,22 +40,19 @@ Selection parse_selection(const std::string& text, const Selection& defaults) {
 
 std::size_t evaluate(const Selection& selection, const Routines& routines, const Units& units,
                      double t_kelvin, double x1, double x2, double* out) {
-  // One call of each routine, with the inputs laid out as a host would:
-  // XVAL = (T, unused second input, x1, x2).
-  const double xval[4] = {t_kelvin, 0.0, x1, x2};
-  const std::int64_t nc = 2;
-  const std::int64_t ncy = 2;
-  const std::int64_t three_inputs[3] = {1, 2, 3};
-  const std::int64_t composition[1] = {3};
-  const std::int64_t slot[1] = {1};
+  // One call of each routine, with the inputs laid out as a host would
+  // (ewmix_point_layout.h): XVAL = (T, unused second input, x1, x2).
+  double xval[EWMIX_POINT_VALUES];
+  ewmix_point_values(xval, t_kelvin, x1, x2);
   std::size_t n = 0;
   for (std::size_t i = 0; i < properties.size(); ++i) {
     if (!selection[i]) continue;
     const Property& p = properties[i];
-    const std::int64_t* positions = p.layout == Layout::three_inputs  ? three_inputs
-                                    : p.layout == Layout::composition ? composition
+    const std::int64_t* positions = p.layout == Layout::three_inputs  ? ewmix_point_three_inputs
+                                    : p.layout == Layout::composition ? ewmix_point_composition
                                                                       : nullptr;
-    (routines.*p.routine)(xval, &nc, out + n, &ncy, positions, slot, nullptr);
+    (routines.*p.routine)(xval, &ewmix_point_components, out + n, &ewmix_point_components,
+                          positions, ewmix_point_slot, nullptr);
     for (int k = 0; k < p.values; ++k, ++n) out[n] = units.convert(p.quantity, out[n]);
   }
   return n;

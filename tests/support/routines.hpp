@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ewmix.h"
+#include "ewmix_point_layout.h"
 
 namespace ewmix::testing {
 
@@ -71,22 +72,23 @@ struct Arguments {
   std::int64_t ncy = 2;
 };
 
-// The plainest layout a host can give: XVAL = (T, second, x(1), x(2)),
+// The plainest layout a host can give, the point layout of every host of
+// the tree (ewmix_point_layout.h): XVAL = (T, second, x(1), x(2)),
 // positions (1, 2, 3) for the three-input routines and (3) for the mean
-// molar mass, the result (or the molar-mass vector) from YVAL(1). Every
-// other layout must give what this one gives.
+// molar mass, the result (or the molar-mass vector) from YVAL(1), here with
+// the arguments' own second input and counts. Every other layout must give
+// what this one gives.
 inline void call_in_standard_layout(RoutineFn f, Routine r, const Arguments& a, double* yval) {
-  const double xval[4] = {a.t, a.second, a.x1, a.x2};
-  static constexpr std::int64_t three_inputs[3] = {1, 2, 3};
-  static constexpr std::int64_t composition_only[1] = {3};
-  static constexpr std::int64_t first[1] = {1};
+  double xval[EWMIX_POINT_VALUES];
+  ewmix_point_values(xval, a.t, a.x1, a.x2);
+  xval[EWMIX_POINT_SECOND_INPUT] = a.second;
   const std::int64_t* ixpos = nullptr;
   switch (entry(r).reads) {
     case Reads::nothing: break;
-    case Reads::composition: ixpos = composition_only; break;
-    case Reads::temperature_composition: ixpos = three_inputs; break;
+    case Reads::composition: ixpos = ewmix_point_composition; break;
+    case Reads::temperature_composition: ixpos = ewmix_point_three_inputs; break;
   }
-  f(xval, &a.nc, yval, &a.ncy, ixpos, first, nullptr);
+  f(xval, &a.nc, yval, &a.ncy, ixpos, ewmix_point_slot, nullptr);
 }
 
 }  // namespace ewmix::testing

@@ -3,8 +3,9 @@
  *
  * Each property becomes a numpy ufunc whose inner loop calls the library's
  * own routine once per point, exactly as the per-point path does through
- * ctypes: the host's vector T, (unread), x(1), x(2), two components, the
- * result in slot 1. numpy does the rest (broadcasting, strides, casting to
+ * ctypes, in the point layout of every host of the tree
+ * (ewmix_point_layout.h): the host's vector T, (unread), x(1), x(2), two
+ * components, the result in slot 1. numpy does the rest (broadcasting, strides, casting to
  * binary64, allocating the result). Nothing is computed here but the water
  * fraction 1 - x(1) when the caller gives none, the same single binary64
  * subtraction the per-point path makes.
@@ -28,12 +29,13 @@
 #include <string.h>
 
 #include "ewmix.h"
+#include "ewmix_point_layout.h"
 
 /* What a ufunc's loop needs: the routine, and where in the host's vector
- * it reads its inputs. */
+ * it reads its inputs (one of the point layout's ixpos). */
 typedef struct {
   ewmix_property_routine *routine;
-  int64_t positions[3];
+  const int64_t *positions;
 } routine_call;
 
 /* The per-ufunc storage numpy keeps pointers into: the loop data array and
@@ -90,17 +92,17 @@ static inline void evaluate(char **args, npy_intp count, const npy_intp *steps,
   fexcept_t flags;
   fegetexceptflag(&flags, FE_ALL_EXCEPT);
 
-  double xval[4] = {0.0, 0.0, 0.0, 0.0};
-  const int64_t components = 2;
-  const int64_t slot = 1;
+  double xval[EWMIX_POINT_VALUES];
+  ewmix_point_values(xval, 0.0, 0.0, 0.0);
   for (npy_intp i = 0; i < count; ++i) {
-    if (has_t) xval[0] = load_double(t);
+    if (has_t) xval[EWMIX_POINT_T] = load_double(t);
     const double x_ethanol = load_double(x1);
-    xval[2] = x_ethanol;
-    xval[3] = has_water ? load_double(x2) : 1.0 - x_ethanol;
+    xval[EWMIX_POINT_X1] = x_ethanol;
+    xval[EWMIX_POINT_X2] = has_water ? load_double(x2) : 1.0 - x_ethanol;
     double result = NAN;
     if (has_errno) errno = 0;
-    call->routine(xval, &components, &result, &components, call->positions, &slot, NULL);
+    call->routine(xval, &ewmix_point_components, &result, &ewmix_point_components, call->positions,
+                  ewmix_point_slot, NULL);
     if (has_errno) {
       const int number = errno;
       memcpy(e, &number, sizeof number);
@@ -129,13 +131,13 @@ EWMIX_LOOP(loop_t_x_water_errno, 1, 1, 1)
 
 /* The four properties a point gives. The mean molar mass reads its
  * composition at ixpos[0]; the others T at ixpos[0] and the composition at
- * ixpos[2], as the host's vector T, (unread), x(1), x(2) has them. */
+ * ixpos[2], as the point layout has them. */
 typedef struct {
   const char *name;
   const char *doc;
   int has_t;
   int has_errno;
-  int64_t positions[3];
+  const int64_t *positions;
   PyUFuncGenericFunction loops[2]; /* x(2) derived, x(2) given */
   char types[2][5];
 } property;
@@ -145,28 +147,28 @@ static const property properties[] = {
      "mean_molar_mass(x_ethanol[, x_water]): mean molar mass, kg/kmol",
      0,
      0,
-     {3, 0, 0},
+     ewmix_point_composition,
      {loop_x, loop_x_water},
      {{NPY_DOUBLE, NPY_DOUBLE}, {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}}},
     {"density",
      "density(t, x_ethanol[, x_water]): mass density, kg/m^3",
      1,
      0,
-     {1, 2, 3},
+     ewmix_point_three_inputs,
      {loop_t_x, loop_t_x_water},
      {{NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}, {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}}},
     {"enthalpy",
      "enthalpy(t, x_ethanol[, x_water]): molar enthalpy relative to 273.15 K, kJ/mol",
      1,
      0,
-     {1, 2, 3},
+     ewmix_point_three_inputs,
      {loop_t_x, loop_t_x_water},
      {{NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}, {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}}},
     {"viscosity",
      "viscosity(t, x_ethanol[, x_water]) -> (Pa*s, errno per point)",
      1,
      1,
-     {1, 2, 3},
+     ewmix_point_three_inputs,
      {loop_t_x_errno, loop_t_x_water_errno},
      {{NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_INT},
       {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_INT}}},
@@ -198,7 +200,7 @@ static PyObject *make_ufunc(PyObject *module, PyObject *args) {
   /* An address from the loader, as an integer: converting it back to a
    * function pointer is what dlsym's callers do. */
   storage->call.routine = (ewmix_property_routine *)(uintptr_t)address;
-  memcpy(storage->call.positions, found->positions, sizeof storage->call.positions);
+  storage->call.positions = found->positions;
   storage->data[0] = &storage->call;
   PyObject *capsule = PyCapsule_New(storage, "ewmix._ufuncs.storage", free_storage);
   if (capsule == NULL) {
