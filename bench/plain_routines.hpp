@@ -66,7 +66,14 @@ inline void enth(const double* xval, const std::int64_t* nc, double* yval,
     return;
   }
   const double* x = xval + (ixpos[2] - 1);
-  const double v[4] = {xval[ixpos[0] - 1], 0.0, x[0], n >= 2 ? x[1] : 0.0};
+  const double t = xval[ixpos[0] - 1];
+  if (n == 1) {
+    // The first component alone: a second term of 0 * b2 would be NaN
+    // where b2 is infinite.
+    *y = 0.0 + (x[0] * 0.001) * inline_enth_changes(t).b1;
+    return;
+  }
+  const double v[4] = {t, 0.0, x[0], x[1]};
   *y = inline_enth(v);
 }
 
