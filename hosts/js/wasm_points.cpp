@@ -30,8 +30,9 @@ namespace properties = ewmix::properties;
 // x1[i * x1_step] and x2[i * x2_step] (a step of 0 gives every point the
 // same value; x2 null means 1 - x(1), one binary64 subtraction), the result
 // to out[i]; the indices of the points after which errno was set go to
-// flagged[], and their number is returned.
-template <class Calculation>
+// flagged[], and their number is returned. T is read only where the
+// calculation takes it (kTakesT).
+template <bool kTakesT, class Calculation>
 std::int32_t points_of(Calculation calculation, std::int32_t count, const double* t,
                        std::int32_t t_step, const double* x1, std::int32_t x1_step,
                        const double* x2, std::int32_t x2_step, double* out,
@@ -40,9 +41,12 @@ std::int32_t points_of(Calculation calculation, std::int32_t count, const double
   for (std::int32_t i = 0; i < count; ++i) {
     const double first = x1[i * x1_step];
     const double second = x2 != nullptr ? x2[i * x2_step] : 1.0 - first;
-    const double temperature = t != nullptr ? t[i * t_step] : 0.0;
     errno = 0;
-    out[i] = calculation(temperature, first, second);
+    if constexpr (kTakesT) {
+      out[i] = calculation(t[i * t_step], first, second);
+    } else {
+      out[i] = calculation(first, second);
+    }
     if (errno != 0) flagged[errors++] = i;
   }
   return errors;
@@ -50,27 +54,29 @@ std::int32_t points_of(Calculation calculation, std::int32_t count, const double
 
 }  // namespace
 
-// The calculation is 0 for the mean molar mass (t is not read and may be
-// null), 1 the density, 2 the enthalpy, 3 the viscosity; flagged[] has room
-// for `count`. Each case is its own loop, with its calculation inlined.
+// The calculation is 0 for the mean molar mass, 1 the density (for both, t
+// is not read and may be null), 2 the enthalpy, 3 the viscosity; flagged[]
+// has room for `count`. Each case is its own loop, with its calculation
+// inlined.
 extern "C" __attribute__((export_name("ewmix_points"), used)) std::int32_t ewmix_points(
     std::int32_t calculation, std::int32_t count, const double* t, std::int32_t t_step,
     const double* x1, std::int32_t x1_step, const double* x2, std::int32_t x2_step, double* out,
     std::int32_t* flagged) noexcept {
   switch (calculation) {
     case 0:
-      return points_of([](double, double a, double b) { return properties::mean_molar_mass(a, b); },
-                       count, nullptr, 0, x1, x1_step, x2, x2_step, out, flagged);
+      return points_of<false>([](double a, double b) { return properties::mean_molar_mass(a, b); },
+                              count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
     case 1:
-      return points_of([](double, double a, double b) { return properties::mass_density(a, b); },
-                       count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
+      return points_of<false>([](double a, double b) { return properties::mass_density(a, b); },
+                              count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
     case 2:
-      return points_of([](double temperature, double a,
-                          double b) { return properties::molar_enthalpy(temperature, a, b); },
-                       count, t, t_step, x1, x1_step, x2, x2_step, out, flagged);
+      return points_of<true>(
+          [](double t, double a, double b) { return properties::molar_enthalpy(t, a, b); }, count,
+          t, t_step, x1, x1_step, x2, x2_step, out, flagged);
     case 3:
-      return points_of(properties::viscosity, count, t, t_step, x1, x1_step, x2, x2_step, out,
-                       flagged);
+      return points_of<true>(
+          [](double t, double a, double b) { return properties::viscosity(t, a, b); }, count, t,
+          t_step, x1, x1_step, x2, x2_step, out, flagged);
     default: return 0;
   }
 }
