@@ -1,4 +1,4 @@
-# Floating-point flags that every target of this project carries.
+# The flags every target of this project carries.
 #
 # Results are defined operation by operation in IEEE-754 binary64: no
 # contraction into fused multiply-adds, no value-changing optimisation, and
@@ -46,26 +46,17 @@ if(NOT MSVC)
   endif()
 endif()
 
-function(ewmix_exact_arithmetic target)
+# ewmix_compile_flags(<target>): what every target of the project is
+# compiled with, the library's code, its hosts, tests and benchmarks alike:
+# the exact arithmetic above, and the project's warnings, which EWMIX_WERROR
+# turns into errors.
+function(ewmix_compile_flags target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /fp:precise)
+    target_compile_options(${target} PRIVATE /fp:precise /W4 $<$<BOOL:${EWMIX_WERROR}>:/WX>)
   else()
     target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math
-                                             ${EWMIX_DOUBLE_ARITHMETIC_FLAGS})
-  endif()
-endfunction()
-
-# Warnings as the project builds them; EWMIX_WERROR turns them into errors.
-function(ewmix_warnings target)
-  if(MSVC)
-    target_compile_options(${target} PRIVATE /W4)
-    if(EWMIX_WERROR)
-      target_compile_options(${target} PRIVATE /WX)
-    endif()
-  else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-    if(EWMIX_WERROR)
-      target_compile_options(${target} PRIVATE -Werror)
-    endif()
+                                             ${EWMIX_DOUBLE_ARITHMETIC_FLAGS}
+                                             -Wall -Wextra -Wpedantic
+                                             $<$<BOOL:${EWMIX_WERROR}>:-Werror>)
   endif()
 endfunction()

@@ -1,15 +1,28 @@
 # For scripts run with `cmake -P`: runs one command and stops the script,
 # naming the command, when it fails.
-#   ewmix_run_checked([WORKING_DIRECTORY dir] command args...)
+#   ewmix_run_checked([WORKING_DIRECTORY dir] [OUTPUT_VARIABLE var] [ECHO]
+#                     command args...)
+# OUTPUT_VARIABLE keeps what the command printed on its standard output, the
+# last line's end stripped; a failure then shows it and the standard error.
+# ECHO prints the command and what it printed, for a test's log.
 function(ewmix_run_checked)
-  cmake_parse_arguments(R "" "WORKING_DIRECTORY" "" ${ARGN})
-  set(where)
+  cmake_parse_arguments(R "ECHO" "WORKING_DIRECTORY;OUTPUT_VARIABLE" "" ${ARGN})
+  set(options)
   if(R_WORKING_DIRECTORY)
-    set(where WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
+    list(APPEND options WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
   endif()
-  execute_process(COMMAND ${R_UNPARSED_ARGUMENTS} RESULT_VARIABLE result ${where})
+  if(R_OUTPUT_VARIABLE OR R_ECHO)
+    list(APPEND options OUTPUT_VARIABLE out ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  execute_process(COMMAND ${R_UNPARSED_ARGUMENTS} RESULT_VARIABLE result ${options})
+  string(REPLACE ";" " " command "${R_UNPARSED_ARGUMENTS}")
+  if(R_ECHO)
+    message(STATUS "$ ${command}\n${out}\n${err}")
+  endif()
   if(NOT result EQUAL 0)
-    string(REPLACE ";" " " command "${R_UNPARSED_ARGUMENTS}")
-    message(FATAL_ERROR "failed (${result}): ${command}")
+    message(FATAL_ERROR "failed (${result}): ${command}\n${out}\n${err}")
+  endif()
+  if(R_OUTPUT_VARIABLE)
+    set(${R_OUTPUT_VARIABLE} "${out}" PARENT_SCOPE)
   endif()
 endfunction()

@@ -2,7 +2,8 @@
 # CMakePresets.json with a toolchain file is built and tested as one test of
 # this run, variant_<preset>, in variants/<preset> of the build tree. The
 # preset is the one description of a target (its toolchain file and its
-# settings); this reads it, so that a target added there is tested here.
+# settings): the variant is configured by `cmake --preset <preset>`, so that
+# a target added there is tested here, as CMake itself reads the preset.
 # What runs the tests depends on the toolchain: qemu-user for
 # linux-<target>.cmake, Wine for mingw-w64-<arch>.cmake (with the checks of
 # the DLL from this side, WindowsVariants.cmake), Node.js for wasm32.cmake.
@@ -20,99 +21,41 @@ function(ewmix_toolchain_setting out toolchain name)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# The value of `field` (toolchainFile) of configure preset number `index`,
-# looked up through the presets it inherits from as CMake does: its own
-# first, then each parent's in order.
-function(ewmix_preset_field out json index field)
-  string(JSON value ERROR_VARIABLE missing GET "${json}" configurePresets ${index} ${field})
-  if(NOT missing)
-    set(${out} "${value}" PARENT_SCOPE)
-    return()
+# The configure presets a person can choose (`cmake --list-presets`: the
+# hidden ones are left out) and the toolchain file of one of them. CMake
+# resolves a preset itself, its inheritance and its macros included:
+# `cmake --preset P -N` prints the preset's variables, the toolchain file
+# among them, and configures nothing.
+function(ewmix_configure_presets out)
+  execute_process(COMMAND ${CMAKE_COMMAND} --list-presets=configure
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --list-presets failed in ${PROJECT_SOURCE_DIR}")
   endif()
-  ewmix_preset_parents(parents "${json}" ${index})
-  foreach(parent IN LISTS parents)
-    ewmix_preset_field(value "${json}" ${parent} ${field})
-    if(NOT value STREQUAL "")
-      set(${out} "${value}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${out} "" PARENT_SCOPE)
+  string(REGEX MATCHALL "\n  \"[^\"]+\"" lines "${listing}")
+  list(TRANSFORM lines REPLACE "^\n  \"([^\"]+)\"$" "\\1")
+  set(${out} ${lines} PARENT_SCOPE)
 endfunction()
 
-# The cache variables of a preset as -D arguments, parents' first, so that
-# the preset's own come last and win.
-function(ewmix_preset_cache_args out json index)
-  set(args)
-  ewmix_preset_parents(parents "${json}" ${index})
-  list(REVERSE parents)
-  foreach(parent IN LISTS parents)
-    ewmix_preset_cache_args(inherited "${json}" ${parent})
-    list(APPEND args ${inherited})
-  endforeach()
-  string(JSON variables ERROR_VARIABLE missing GET "${json}" configurePresets ${index}
-         cacheVariables)
-  if(NOT missing)
-    string(JSON count LENGTH "${variables}")
-    if(count GREATER 0)
-      math(EXPR last "${count} - 1")
-      foreach(i RANGE ${last})
-        string(JSON name MEMBER "${variables}" ${i})
-        string(JSON type TYPE "${variables}" ${name})
-        if(type STREQUAL "OBJECT")
-          string(JSON value GET "${variables}" ${name} value)
-        else()
-          string(JSON value GET "${variables}" ${name})
-        endif()
-        list(APPEND args "-D${name}=${value}")
-      endforeach()
-    endif()
+function(ewmix_preset_toolchain out preset)
+  execute_process(COMMAND ${CMAKE_COMMAND} --preset ${preset} -N
+                          -B ${PROJECT_BINARY_DIR}/CMakeFiles/preset-${preset}-not-built
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --preset ${preset} -N failed in ${PROJECT_SOURCE_DIR}")
   endif()
-  set(${out} "${args}" PARENT_SCOPE)
-endfunction()
-
-# The indices of the presets a preset inherits from ("inherits": a name or
-# a list of names).
-function(ewmix_preset_parents out json index)
-  set(parents)
-  string(JSON inherits ERROR_VARIABLE missing GET "${json}" configurePresets ${index} inherits)
-  if(NOT missing)
-    string(JSON type TYPE "${json}" configurePresets ${index} inherits)
-    set(names)
-    if(type STREQUAL "ARRAY")
-      string(JSON count LENGTH "${inherits}")
-      math(EXPR last "${count} - 1")
-      foreach(i RANGE ${last})
-        string(JSON name GET "${inherits}" ${i})
-        list(APPEND names ${name})
-      endforeach()
-    else()
-      set(names ${inherits})
-    endif()
-    foreach(name IN LISTS names)
-      ewmix_preset_index(parent "${json}" ${name})
-      list(APPEND parents ${parent})
-    endforeach()
+  set(toolchain "")
+  if(listing MATCHES "\n  CMAKE_TOOLCHAIN_FILE(:[A-Z]+)?=\"([^\"]*)\"")
+    set(toolchain ${CMAKE_MATCH_2})
   endif()
-  set(${out} "${parents}" PARENT_SCOPE)
-endfunction()
-
-function(ewmix_preset_index out json name)
-  string(JSON count LENGTH "${json}" configurePresets)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    string(JSON candidate GET "${json}" configurePresets ${i} name)
-    if(candidate STREQUAL name)
-      set(${out} ${i} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "CMakePresets.json: no configure preset named ${name}")
+  set(${out} "${toolchain}" PARENT_SCOPE)
 endfunction()
 
 # A Linux target of cmake/toolchains/linux-<target>.cmake, run under
 # qemu-user.
-function(ewmix_linux_cross_variant preset toolchain args)
+function(ewmix_linux_cross_variant preset toolchain)
   ewmix_toolchain_setting(triple ${toolchain} EWMIX_CROSS_TRIPLE)
   ewmix_toolchain_setting(qemu ${toolchain} EWMIX_QEMU_NAME)
   ewmix_toolchain_setting(multiarch ${toolchain} EWMIX_CROSS_MULTIARCH)
@@ -129,7 +72,7 @@ function(ewmix_linux_cross_variant preset toolchain args)
     ewmix_skipped_variant(${preset} "${why}")
     return()
   endif()
-  ewmix_variant_build(NAME ${preset} CONFIGURE_ARGS ${args})
+  ewmix_variant_build(NAME ${preset} ${ARGN})
   # Where this architecture has no MPFR, the oracle tests inside the variant
   # are skipped; that shows here too, not only in its own log.
   if(NOT EXISTS /usr/lib/${multiarch}/libmpfr.so)
@@ -148,35 +91,25 @@ function(ewmix_wasm_variant preset)
       "the ${preset} variant needs Debian's emscripten and nodejs (.ci/install-deps)")
     return()
   endif()
-  ewmix_variant_build(NAME ${preset} CONFIGURE_ARGS ${ARGN})
+  ewmix_variant_build(NAME ${preset} ${ARGN})
 endfunction()
 
 function(ewmix_cross_variants)
-  set(presets_file ${PROJECT_SOURCE_DIR}/CMakePresets.json)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${presets_file})
-  file(READ ${presets_file} json)
-  string(JSON count LENGTH "${json}" configurePresets)
-  math(EXPR last "${count} - 1")
-  foreach(index RANGE ${last})
-    string(JSON preset GET "${json}" configurePresets ${index} name)
-    string(JSON hidden ERROR_VARIABLE not_hidden GET "${json}" configurePresets ${index} hidden)
-    if(not_hidden)
-      set(hidden OFF)
-    endif()
-    ewmix_preset_field(toolchain "${json}" ${index} toolchainFile)
-    if(hidden OR toolchain STREQUAL "")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/CMakePresets.json)
+  ewmix_configure_presets(presets)
+  foreach(preset IN LISTS presets)
+    ewmix_preset_toolchain(toolchain ${preset})
+    if(toolchain STREQUAL "")
       continue()
     endif()
-    string(REPLACE "\${sourceDir}" "${PROJECT_SOURCE_DIR}" toolchain "${toolchain}")
-    string(REPLACE "\${presetName}" "${preset}" toolchain "${toolchain}")
-    ewmix_preset_cache_args(args "${json}" ${index})
     # The preset's settings, then this run's own choice of warnings as errors.
-    list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DEWMIX_WERROR=${EWMIX_WERROR})
+    set(args PRESET ${preset} CONFIGURE_ARGS -DEWMIX_WERROR=${EWMIX_WERROR})
     get_filename_component(toolchain_name ${toolchain} NAME_WE)
     if(toolchain_name MATCHES "^linux-")
-      ewmix_linux_cross_variant(${preset} ${toolchain} "${args}")
+      ewmix_linux_cross_variant(${preset} ${toolchain} ${args})
     elseif(toolchain_name MATCHES "^mingw-w64-")
-      ewmix_windows_variant(${preset} ${toolchain} "${args}")
+      ewmix_windows_variant(${preset} ${toolchain} ${args})
     elseif(toolchain_name STREQUAL "wasm32")
       ewmix_wasm_variant(${preset} ${args})
     else()

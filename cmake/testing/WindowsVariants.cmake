@@ -3,7 +3,7 @@
 # the Linux side reads the DLL's export and import tables and compares a grid
 # of its results with the Linux library's (linux_and_<preset>_agree).
 #
-#   ewmix_windows_variant(<preset> <toolchain file> <configure args>)
+#   ewmix_windows_variant(<preset> <toolchain file> <ewmix_variant_build args>)
 #
 # for the preset of a cmake/toolchains/mingw-w64-<arch>.cmake toolchain
 # (CrossVariants.cmake reads the presets); a 32-bit DLL's tests need Wine's
@@ -12,7 +12,7 @@
 include(VariantBuilds)
 include(WineTesting)
 
-function(ewmix_windows_variant preset toolchain args)
+function(ewmix_windows_variant preset toolchain)
   ewmix_toolchain_setting(triple ${toolchain} ewmix_mingw_prefix)
   ewmix_toolchain_setting(processor ${toolchain} CMAKE_SYSTEM_PROCESSOR)
   string(REGEX REPLACE "-.*" "" arch ${triple})
@@ -46,7 +46,7 @@ function(ewmix_windows_variant preset toolchain args)
   endif()
 
   set(dir ${PROJECT_BINARY_DIR}/variants/${preset})
-  ewmix_variant_build(NAME ${preset} CONFIGURE_ARGS ${args}
+  ewmix_variant_build(NAME ${preset} ${ARGN}
     # A Windows program under Wine has been seen, once in several full runs,
     # to die at start-up with no output while many start at once; a second
     # try tells that apart from a real failure, which fails again.
@@ -59,7 +59,7 @@ function(ewmix_windows_variant preset toolchain args)
     add_executable(pe_image_test ${tests}/windows/pe_image_test.cpp)
     target_include_directories(pe_image_test PRIVATE ${tests} ${PROJECT_SOURCE_DIR}/include)
     target_link_libraries(pe_image_test PRIVATE GTest::gtest GTest::gtest_main ewmix_point_layout)
-    ewmix_warnings(pe_image_test)
+    ewmix_compile_flags(pe_image_test)
   endif()
   gtest_discover_tests(pe_image_test DISCOVERY_TIMEOUT 60 TEST_PREFIX "${preset}_dll."
     PROPERTIES

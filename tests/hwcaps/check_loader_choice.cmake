@@ -45,12 +45,11 @@ if(NOT EXISTS ${v3_copy} OR NOT EXISTS ${libdir}/libewmix.so.1)
   message(FATAL_ERROR "the install lacks ${v3_copy} or ${libdir}/libewmix.so.1")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake)
+# The host prints the library the loader mapped and a viscosity.
 function(run_host out_path out_value)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${ARGN} ${HOST}
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the host failed: ${err}")
-  endif()
+  ewmix_run_checked(OUTPUT_VARIABLE out
+                    ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${ARGN} ${HOST})
   string(REGEX MATCHALL "[^\n]+" lines "${out}")
   list(GET lines 0 path)
   list(GET lines 1 value)

@@ -9,20 +9,14 @@
 #         -P check_windows_zip.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
-                  WORKING_DIRECTORY ${WORK_DIR})
-  string(REPLACE ";" " " command "${ARGN}")
-  message(STATUS "$ ${command}\n${out}")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${command}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake)
+# Every command runs in WORK_DIR; its output goes to the log and is kept in
+# `output`.
+set(logged ECHO OUTPUT_VARIABLE output WORKING_DIRECTORY ${WORK_DIR})
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked ${WORK_DIR}/readme ${WORK_DIR}/msvc-consumer)
-run(${CPACK} --config ${CPACK_CONFIG} -B ${WORK_DIR}/cpack)
+ewmix_run_checked(${logged} ${CPACK} --config ${CPACK_CONFIG} -B ${WORK_DIR}/cpack)
 set(zip ${WORK_DIR}/cpack/${ZIP_NAME}.zip)
 if(NOT EXISTS ${zip})
   message(FATAL_ERROR "CPack wrote no ${ZIP_NAME}.zip")
@@ -61,7 +55,7 @@ if(BITS EQUAL 32)
 else()
   set(decoration)
 endif()
-run(${NM} ${top}/lib/ewmix.lib)
+ewmix_run_checked(${logged} ${NM} ${top}/lib/ewmix.lib)
 foreach(routine SU55IF_PULAVMOLW SU55IF_PULDMASS SU55IF_PULENTH SU55IF_PULMOLWTS SU55IF_PULVISC)
   if(NOT output MATCHES " I __imp_${decoration}${routine}\n")
     message(FATAL_ERROR "lib/ewmix.lib does not import ${decoration}${routine}")
@@ -70,11 +64,11 @@ endforeach()
 
 function(run_host exe)
   file(COPY ${top}/bin/ewmix.dll DESTINATION ${WORK_DIR})
-  run(${OBJDUMP} -p ${exe})
+  ewmix_run_checked(${logged} ${OBJDUMP} -p ${exe})
   if(NOT output MATCHES "DLL Name: ewmix\\.dll")
     message(FATAL_ERROR "${exe} does not import ewmix.dll")
   endif()
-  run(${WINE} ${exe})
+  ewmix_run_checked(${logged} ${WINE} ${exe})
 endfunction()
 
 # The README's host.c, built as its examples build it, each run under Wine
@@ -90,15 +84,15 @@ endif()
 file(WRITE ${WORK_DIR}/readme/host.c "${CMAKE_MATCH_1}")
 function(run_readme_host exe)
   file(COPY ${top}/bin/ewmix.dll DESTINATION ${WORK_DIR}/readme)
-  run(${WINE} ${exe})
+  ewmix_run_checked(${logged} ${WINE} ${exe})
   string(STRIP "${output}" printed)
   if(NOT printed STREQUAL "1.2111829277659054 kJ/mol")
     message(FATAL_ERROR "${exe} printed '${printed}', not the README's value")
   endif()
 endfunction()
 foreach(import_library libewmix.dll.a ewmix.lib)
-  run(${CC} -I ${top}/include ${WORK_DIR}/readme/host.c ${top}/lib/${import_library}
-      -o ${WORK_DIR}/readme/host-${import_library}.exe)
+  ewmix_run_checked(${logged} ${CC} -I ${top}/include ${WORK_DIR}/readme/host.c
+                    ${top}/lib/${import_library} -o ${WORK_DIR}/readme/host-${import_library}.exe)
   run_readme_host(${WORK_DIR}/readme/host-${import_library}.exe)
 endforeach()
 if(CLANG_CL AND LLD_LINK AND BITS EQUAL 64)
@@ -108,17 +102,20 @@ if(CLANG_CL AND LLD_LINK AND BITS EQUAL 64)
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   get_filename_component(crt_dir ${crt2} DIRECTORY)
   set(out ${WORK_DIR}/readme)
-  run(${CLANG_CL} --target=x86_64-pc-windows-msvc /GS- /c /I ${top}/include
-      -imsvc ${crt_dir}/../include /Fo${out}/host.obj -- ${out}/host.c)
+  ewmix_run_checked(${logged} ${CLANG_CL} --target=x86_64-pc-windows-msvc /GS- /c
+                    /I ${top}/include -imsvc ${crt_dir}/../include /Fo${out}/host.obj
+                    -- ${out}/host.c)
   # Paths start with a slash, which clang-cl reads as an option (/w...): the
   # sources come after "--".
   # MSVC's runtime defines _fltused, the mark of a program with floating point.
   file(WRITE ${out}/fltused.c "int _fltused = 0;\n")
-  run(${CLANG_CL} --target=x86_64-pc-windows-msvc /c /Fo${out}/fltused.obj -- ${out}/fltused.c)
-  run(${LLD_LINK} /nodefaultlib /machine:x64 /subsystem:console /entry:mainCRTStartup
-      /alternatename:__image_base__=__ImageBase /out:${out}/host-clang-cl.exe
-      ${out}/host.obj ${out}/fltused.obj ${top}/lib/ewmix.lib ${crt2} ${crt_dir}/libmingw32.a
-      ${crt_dir}/libmingwex.a ${crt_dir}/libmsvcrt.a ${crt_dir}/libkernel32.a ${libgcc})
+  ewmix_run_checked(${logged} ${CLANG_CL} --target=x86_64-pc-windows-msvc /c
+                    /Fo${out}/fltused.obj -- ${out}/fltused.c)
+  ewmix_run_checked(${logged} ${LLD_LINK} /nodefaultlib /machine:x64 /subsystem:console
+                    /entry:mainCRTStartup /alternatename:__image_base__=__ImageBase
+                    /out:${out}/host-clang-cl.exe ${out}/host.obj ${out}/fltused.obj
+                    ${top}/lib/ewmix.lib ${crt2} ${crt_dir}/libmingw32.a ${crt_dir}/libmingwex.a
+                    ${crt_dir}/libmsvcrt.a ${crt_dir}/libkernel32.a ${libgcc})
   run_readme_host(${out}/host-clang-cl.exe)
 else()
   message(STATUS "the README's host.c is not built with clang-cl (64-bit zips, clang-cl and lld-link only)")
@@ -141,12 +138,12 @@ foreach(configuration IN LISTS configurations)
   endif()
 endforeach()
 ]=])
-run(${CMAKE_COMMAND} -S ${WORK_DIR}/msvc-consumer -B ${WORK_DIR}/msvc-consumer/build
-    -DZIP_TOP=${top})
+ewmix_run_checked(${logged} ${CMAKE_COMMAND} -S ${WORK_DIR}/msvc-consumer
+                  -B ${WORK_DIR}/msvc-consumer/build -DZIP_TOP=${top})
 
 # The MinGW compiler, given nothing but the zip's header and ewmix.lib.
-run(${CC} -std=c99 -I ${top}/include -o ${WORK_DIR}/mingw_host.exe ${HOST_SOURCE}
-    ${top}/lib/ewmix.lib)
+ewmix_run_checked(${logged} ${CC} -std=c99 -I ${top}/include -o ${WORK_DIR}/mingw_host.exe
+                  ${HOST_SOURCE} ${top}/lib/ewmix.lib)
 run_host(${WORK_DIR}/mingw_host.exe)
 
 if(CLANG AND LLD_LINK)
@@ -159,10 +156,11 @@ if(CLANG AND LLD_LINK)
     set(clang_target x86_64-pc-windows-msvc)
     set(link_machine /machine:x64)
   endif()
-  run(${CLANG} --target=${clang_target} -ffreestanding -O1 -msse2 -I ${top}/include
-      -c ${MSVC_HOST_SOURCE} -o ${WORK_DIR}/msvc_host.obj)
-  run(${LLD_LINK} ${link_machine} /entry:start /subsystem:console /nodefaultlib
-      /out:${WORK_DIR}/msvc_host.exe ${WORK_DIR}/msvc_host.obj ${top}/lib/ewmix.lib)
+  ewmix_run_checked(${logged} ${CLANG} --target=${clang_target} -ffreestanding -O1 -msse2
+                    -I ${top}/include -c ${MSVC_HOST_SOURCE} -o ${WORK_DIR}/msvc_host.obj)
+  ewmix_run_checked(${logged} ${LLD_LINK} ${link_machine} /entry:start /subsystem:console
+                    /nodefaultlib /out:${WORK_DIR}/msvc_host.exe ${WORK_DIR}/msvc_host.obj
+                    ${top}/lib/ewmix.lib)
   run_host(${WORK_DIR}/msvc_host.exe)
 else()
   message(STATUS "no clang or lld-link: the host linked in Microsoft's manner is not built")

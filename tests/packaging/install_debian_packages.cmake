@@ -100,17 +100,21 @@ endif()
 set(inside /ewmix-test)
 file(GLOB debs ${PACKAGE_DIR}/*.deb)
 file(COPY ${debs} DESTINATION ${root}${inside}/packages)
-file(COPY ${CONSUMERS}/ DESTINATION ${root}${inside}/consumers)
-file(COPY ${INSIDE} DESTINATION ${root}${inside})
+# The scripts and the consumers at their places in the source tree, so that
+# they find the helper they share as they do here.
+file(COPY ${CONSUMERS}/ DESTINATION ${root}${inside}/tests/consumers)
+file(COPY ${INSIDE} DESTINATION ${root}${inside}/tests/packaging)
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake
+     DESTINATION ${root}${inside}/cmake/scripts)
 get_filename_component(inside_script ${INSIDE} NAME)
 
 execute_process(
   COMMAND ${UNSHARE} --mount --pid --net --fork --mount-proc=${root}/proc
           env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
           ${CHROOT} ${root}
-          cmake -DPACKAGE_DIR=${inside}/packages -DCONSUMERS=${inside}/consumers
+          cmake -DPACKAGE_DIR=${inside}/packages -DCONSUMERS=${inside}/tests/consumers
                 -DWORK_DIR=${inside}/work -DVERSION=${VERSION}
-                -P ${inside}/${inside_script}
+                -P ${inside}/tests/packaging/${inside_script}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the packages failed in the throwaway root (${rc}); it is kept "

@@ -11,15 +11,9 @@ set(ENV{DEBIAN_FRONTEND} noninteractive)
 # No terminal inside the root: dpkg's output goes straight to the log.
 set(apt_options -o Dpkg::Use-Pty=0)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(REPLACE ";" " " command "${ARGN}")
-  message(STATUS "$ ${command}\n${out}")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${command} failed (${rc})")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake)
+# Every command's output goes to the log and is kept in `output`.
+set(logged ECHO OUTPUT_VARIABLE output)
 
 set(debs)
 foreach(package IN LISTS packages)
@@ -33,7 +27,7 @@ endforeach()
 
 # The root holds everything the packages depend on, and the root has no
 # network: apt must plan these three and nothing else.
-run(apt-get ${apt_options} install -s --no-install-recommends ${debs})
+ewmix_run_checked(${logged} apt-get ${apt_options} install -s --no-install-recommends ${debs})
 string(REGEX MATCHALL "\nInst [^ \n]+" planned "\n${output}")
 string(REPLACE "\nInst " "" planned "${planned}")
 list(SORT planned)
@@ -42,7 +36,7 @@ list(SORT expected)
 if(NOT planned STREQUAL expected)
   message(FATAL_ERROR "apt would install [${planned}], not only [${expected}]")
 endif()
-run(apt-get ${apt_options} install -y --no-install-recommends ${debs})
+ewmix_run_checked(${logged} apt-get ${apt_options} install -y --no-install-recommends ${debs})
 
 execute_process(COMMAND dpkg-query -L libewmix1 OUTPUT_VARIABLE listed)
 string(REGEX MATCHALL "[^\n]+" listed "${listed}")
@@ -63,19 +57,19 @@ endif()
 set(libdir /usr/lib/${triplet})
 
 # find_package(ewmix) with no path: the package in /usr.
-run(ctest --build-and-test ${CONSUMERS}/find-package ${WORK_DIR}/find-package
-    --build-generator "Unix Makefiles"
-    --build-options -DEWMIX_EXPECTED_DIR=${libdir}/cmake/ewmix
-    --test-command ctest --output-on-failure)
+ewmix_run_checked(${logged} ctest --build-and-test ${CONSUMERS}/find-package
+                  ${WORK_DIR}/find-package --build-generator "Unix Makefiles"
+                  --build-options -DEWMIX_EXPECTED_DIR=${libdir}/cmake/ewmix
+                  --test-command ctest --output-on-failure)
 
 # pkg-config with its default search path; the program then runs with the
 # loader's default path and must take the library from the package (the
 # loader may pick the copy for this processor from a glibc-hwcaps folder).
 set(program ${WORK_DIR}/pkg-config-typical-request)
-run(cmake -DPKG_CONFIG=pkg-config -DCC=cc -DSOURCE=${CONSUMERS}/typical_request.c
-    -DOUTPUT=${program} -DVERSION=${VERSION} -DEXPECTED_LIBDIR=${libdir}
-    -P ${CONSUMERS}/pkg-config/build_with_pkg_config.cmake)
-run(ldd ${program})
+ewmix_run_checked(${logged} cmake -DPKG_CONFIG=pkg-config -DCC=cc
+                  -DSOURCE=${CONSUMERS}/typical_request.c -DOUTPUT=${program} -DVERSION=${VERSION}
+                  -DEXPECTED_LIBDIR=${libdir} -P ${CONSUMERS}/pkg-config/build_with_pkg_config.cmake)
+ewmix_run_checked(${logged} ldd ${program})
 set(loaded)
 if(output MATCHES "libewmix\\.so\\.1 => ([^ ]+) ")
   file(REAL_PATH ${CMAKE_MATCH_1} loaded)
@@ -85,13 +79,13 @@ if(NOT loaded OR NOT loaded IN_LIST library_files)
 endif()
 message(STATUS "the pkg-config consumer loads ${loaded}")
 
-run(ewmix-props --T 298.15 --x 0.5,0.5)
+ewmix_run_checked(${logged} ewmix-props --T 298.15 --x 0.5,0.5)
 if(NOT output MATCHES "molar enthalpy +1\\.2111829277659054 kJ/mol")
   message(FATAL_ERROR "ewmix-props printed no or a wrong enthalpy")
 endif()
 # On a processor with AVX2 and FMA, the packaged ewmix-props runs the
 # x86-64-v3 copy, which glibc's loader picks for the soname it asks for.
-run(ewmix-props --version)
+ewmix_run_checked(${logged} ewmix-props --version)
 message(STATUS "the packaged ewmix-props: ${output}")
 file(STRINGS /proc/cpuinfo flags REGEX "^flags")
 if(flags MATCHES " avx2( |$)" AND flags MATCHES " fma( |$)" AND
@@ -104,7 +98,7 @@ endif()
 if(EXISTS /usr/share/man/man1/ewmix-props.1.gz)
   set(ENV{MANPAGER} cat)
   set(ENV{MANWIDTH} 80)
-  run(man ewmix-props)
+  ewmix_run_checked(${logged} man ewmix-props)
   if(NOT output MATCHES "ewmix-props")
     message(FATAL_ERROR "man ewmix-props printed no page")
   endif()
