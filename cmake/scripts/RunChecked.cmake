@@ -2,8 +2,8 @@
 # naming the command, when it fails.
 #   ewmix_run_checked([WORKING_DIRECTORY dir] [OUTPUT_VARIABLE var] [ECHO]
 #                     command args...)
-# OUTPUT_VARIABLE keeps what the command printed on its standard output, the
-# last line's end stripped; a failure then shows it and the standard error.
+# OUTPUT_VARIABLE keeps what the command printed on its standard output, as
+# it printed it; a failure then shows it and the standard error.
 # ECHO prints the command and what it printed, for a test's log.
 function(ewmix_run_checked)
   cmake_parse_arguments(R "ECHO" "WORKING_DIRECTORY;OUTPUT_VARIABLE" "" ${ARGN})
@@ -12,7 +12,7 @@ function(ewmix_run_checked)
     list(APPEND options WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
   endif()
   if(R_OUTPUT_VARIABLE OR R_ECHO)
-    list(APPEND options OUTPUT_VARIABLE out ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND options OUTPUT_VARIABLE out ERROR_VARIABLE err)
   endif()
   execute_process(COMMAND ${R_UNPARSED_ARGUMENTS} RESULT_VARIABLE result ${options})
   string(REPLACE ";" " " command "${R_UNPARSED_ARGUMENTS}")
