@@ -30,7 +30,8 @@ int print_version(const std::string& library_path) {
   out.put(std::string("ewmix-props ") + EWMIX_PROPS_VERSION + "\n");
   std::string file;
   try {
-    file = Library(library_path).loaded_file();
+    const Library library(library_path);
+    file = library.loaded_file(resolve_routines(library).front());
   } catch (const std::exception& e) {
     // The program's own version is known all the same; what was looked for
     // is the answer to "which library".
@@ -91,12 +92,14 @@ int run(const Options& o) {
   shown.selection = parse_selection(o.properties_text, defaults);
 
   const Library library(o.library_path);
-  const Routines& routines = library.routines();
+  const Routines routines = resolve_routines(library);
   double molar_mass[2] = {0.0, 0.0};
   if (shown.mass_basis) {
     const std::int64_t ncy = 2;
     const std::int64_t slot[1] = {1};
-    routines.molwts(nullptr, nullptr, molar_mass, &ncy, nullptr, slot, nullptr);
+    constexpr std::size_t molar_masses = property_index("molar-masses");
+    static_assert(molar_masses < properties.size());
+    routines[molar_masses](nullptr, nullptr, molar_mass, &ncy, nullptr, slot, nullptr);
   }
   // The point at a given temperature and first fraction, as the library
   // takes it; doubtful input is reported the first time it appears.

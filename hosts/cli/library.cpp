@@ -133,30 +133,20 @@ Library::Library(const std::string& path) {
       throw std::runtime_error("cannot find the ewmix library; looked for " + searched_);
     }
   }
-  const struct {
-    const char* name;
-    RoutineFn* slot;
-  } wanted[] = {
-      {"SU55IF_PULMOLWTS", &routines_.molwts}, {"SU55IF_PULAVMOLW", &routines_.avmolw},
-      {"SU55IF_PULDMASS", &routines_.dmass},   {"SU55IF_PULENTH", &routines_.enth},
-      {"SU55IF_PULVISC", &routines_.visc},
-  };
-  for (const auto& w : wanted) {
-    void* symbol = find_symbol(handle_, w.name);
-    if (symbol == nullptr) {
-      close_library(handle_);
-      handle_ = nullptr;
-      throw std::runtime_error("library " + quoted_text(path_) + " lacks the routine " + w.name);
-    }
-    // Function and object pointers share a representation on every platform
-    // with dlsym or GetProcAddress.
-    *w.slot = reinterpret_cast<RoutineFn>(symbol);
-  }
 }
 
-std::string Library::loaded_file() const {
-  // Any routine will do: all five come from the same file.
-  return file_of(handle_, reinterpret_cast<void*>(routines_.visc));
+RoutineFn Library::routine(const char* name) const {
+  void* symbol = find_symbol(handle_, name);
+  if (symbol == nullptr) {
+    throw std::runtime_error("library " + quoted_text(path_) + " lacks the routine " + name);
+  }
+  // Function and object pointers share a representation on every platform
+  // with dlsym or GetProcAddress.
+  return reinterpret_cast<RoutineFn>(symbol);
+}
+
+std::string Library::loaded_file(RoutineFn routine) const {
+  return file_of(handle_, reinterpret_cast<void*>(routine));
 }
 
 std::string version_from_file_name(const std::string& path) {

@@ -12,14 +12,6 @@ namespace ewmix_props {
 
 using RoutineFn = ewmix_property_routine*;
 
-struct Routines {
-  RoutineFn molwts = nullptr;
-  RoutineFn avmolw = nullptr;
-  RoutineFn dmass = nullptr;
-  RoutineFn enth = nullptr;
-  RoutineFn visc = nullptr;
-};
-
 // A loaded library; unloaded when destroyed.
 class Library {
  public:
@@ -32,18 +24,20 @@ class Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  const Routines& routines() const { return routines_; }
+  // The routine the library exports as `name`. Throws std::runtime_error
+  // naming the library and the routine when it lacks it.
+  RoutineFn routine(const char* name) const;
 
-  // The file the system actually loaded, with every symbolic link resolved
-  // (libewmix.so.1 -> libewmix.so.1.0.0): the path given or searched for may
-  // be a link, or a bare name the loader looked up on its own path.
-  std::string loaded_file() const;
+  // The file the system actually loaded, found from `routine`, one of its
+  // routines, with every symbolic link resolved (libewmix.so.1 ->
+  // libewmix.so.1.0.0): the path given or searched for may be a link, or a
+  // bare name the loader looked up on its own path.
+  std::string loaded_file(RoutineFn routine) const;
 
  private:
   void* handle_ = nullptr;
   std::string path_;
   std::string searched_;
-  Routines routines_;
 };
 
 // The version a library file carries in its name: "1.0.0" for

@@ -38,6 +38,14 @@ Selection parse_selection(const std::string& text, const Selection& defaults) {
   return chosen;
 }
 
+Routines resolve_routines(const Library& library) {
+  Routines routines{};
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    routines[i] = library.routine(properties[i].routine);
+  }
+  return routines;
+}
+
 std::size_t evaluate(const Selection& selection, const Routines& routines, const Units& units,
                      double t_kelvin, double x1, double x2, double* out) {
   // One call of each routine, with the inputs laid out as a host would
@@ -51,8 +59,8 @@ std::size_t evaluate(const Selection& selection, const Routines& routines, const
     const std::int64_t* positions = p.layout == Layout::three_inputs  ? ewmix_point_three_inputs
                                     : p.layout == Layout::composition ? ewmix_point_composition
                                                                       : nullptr;
-    (routines.*p.routine)(xval, &ewmix_point_components, out + n, &ewmix_point_components,
-                          positions, ewmix_point_slot, nullptr);
+    routines[i](xval, &ewmix_point_components, out + n, &ewmix_point_components, positions,
+                ewmix_point_slot, nullptr);
     for (int k = 0; k < p.values; ++k, ++n) out[n] = units.convert(p.quantity, out[n]);
   }
   return n;

@@ -1,12 +1,14 @@
-// The five properties the tool prints, described once: how each is
-// selected, computed, labelled and named in every output format. Selection,
-// the one-point text, the tables, CSV and JSON all read this table.
+// The five properties the tool prints, described once: the routine that
+// computes each, and how each is selected, labelled and named in every
+// output format. Loading the routines, selection, the one-point text, the
+// tables, CSV and JSON all read this table.
 #ifndef EWMIX_PROPS_PROPERTIES_HPP
 #define EWMIX_PROPS_PROPERTIES_HPP
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "library.hpp"
 #include "units.hpp"
@@ -30,7 +32,7 @@ struct Property {
   int width;  // of each column in the text table
   Quantity quantity;
   bool in_tables_by_default;
-  RoutineFn Routines::*routine;
+  const char* routine;  // the name the library exports it by
   Layout layout;
 };
 
@@ -43,7 +45,7 @@ inline constexpr std::array<Property, 5> properties{{
      20,
      Quantity::molar_mass,
      false,
-     &Routines::molwts,
+     "SU55IF_PULMOLWTS",
      Layout::no_input},
     {"mean-molar-mass",
      "mean molar mass",
@@ -53,7 +55,7 @@ inline constexpr std::array<Property, 5> properties{{
      20,
      Quantity::molar_mass,
      true,
-     &Routines::avmolw,
+     "SU55IF_PULAVMOLW",
      Layout::composition},
     {"density",
      "mass density",
@@ -63,7 +65,7 @@ inline constexpr std::array<Property, 5> properties{{
      20,
      Quantity::density,
      true,
-     &Routines::dmass,
+     "SU55IF_PULDMASS",
      Layout::three_inputs},
     {"enthalpy",
      "molar enthalpy",
@@ -73,7 +75,7 @@ inline constexpr std::array<Property, 5> properties{{
      24,
      Quantity::enthalpy,
      true,
-     &Routines::enth,
+     "SU55IF_PULENTH",
      Layout::three_inputs},
     {"viscosity",
      "viscosity",
@@ -83,9 +85,22 @@ inline constexpr std::array<Property, 5> properties{{
      24,
      Quantity::viscosity,
      true,
-     &Routines::visc,
+     "SU55IF_PULVISC",
      Layout::three_inputs},
 }};
+
+// The place of the property `name` in the table.
+constexpr std::size_t property_index(std::string_view name) {
+  std::size_t i = 0;
+  while (i < properties.size() && name != properties[i].name) ++i;
+  return i;
+}
+
+// Each property's routine, resolved from a loaded library, in table order.
+using Routines = std::array<RoutineFn, properties.size()>;
+
+// Throws std::runtime_error naming the first routine the library lacks.
+Routines resolve_routines(const Library& library);
 
 // The most entries all properties give together.
 constexpr std::size_t max_property_values = 6;
