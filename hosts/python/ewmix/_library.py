@@ -7,7 +7,7 @@ _properties); the package's functions call those."""
 
 import ctypes
 
-from . import _arrays, _loader, _points, _properties, _routines
+from . import _loader, _points, _properties, _routines
 from ._raw import RawRoutines
 from ._warnings import ErrnoRecord, RangeWarning
 
@@ -49,9 +49,8 @@ class Library(RawRoutines):
         points = {r.name: _points.PointCall(r, loaded.functions[r.name])
                   for r in _routines.POINT_ROUTINES}
         addresses = {name: self.routine_address(name) for name in ROUTINE_NAMES}
-        self._properties = _properties.PropertyCalls(
-            points, lambda: _arrays.ArrayCalls(self.path, addresses, points, compiled_loops),
-            self._errno)
+        self._properties = _properties.PropertyCalls(self.path, points, addresses,
+                                                     compiled_loops, self._errno)
 
     def routine_address(self, name):
         """The address of routine `name` in the loaded library, an int."""

@@ -13,7 +13,7 @@ _DOUBLE_P = ctypes.POINTER(ctypes.c_double)
 
 class PointCall:
     """The loaded `function` of `routine` as f(t, x1, x2) -> (value, errno).
-    x2 None is 1 - x1, one binary64 subtraction; t None (never read) is 0."""
+    x2 None is 1 - x1 (_routines.water_fraction); t None (never read) is 0."""
 
     def __init__(self, routine, function):
         self.routine = routine
@@ -22,7 +22,7 @@ class PointCall:
 
     def __call__(self, t, x1, x2):
         x1 = float(x1)
-        x2 = 1.0 - x1 if x2 is None else float(x2)
+        x2 = float(_routines.water_fraction(x1, x2))
         t = 0.0 if t is None else float(t)
         xval = (ctypes.c_double * 4)(t, 0.0, x1, x2)
         result = ctypes.c_double(math.nan)

@@ -9,6 +9,7 @@ import numbers
 import warnings
 
 from . import _arrays, _rules
+from ._routines import water_fraction
 from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
 
 
@@ -70,7 +71,7 @@ def _warn_list(routine, ts, x1s, x2s):
     broken = []
     counts = {}
     for i, (x1, x2) in enumerate(zip(x1s, x2s)):
-        x2 = 1.0 - x1 if x2 is None else x2
+        x2 = water_fraction(x1, x2)
         rules = _rules.broken(None if ts is None else ts[i], x1, x2)
         if rules:
             broken.append(i)
@@ -85,7 +86,7 @@ def _warn_arrays(routine, t, x1, x2):
     """One warning for the points of an array call that break a rule."""
     import numpy
     x1 = numpy.asarray(x1, dtype=float)
-    x2 = 1.0 - x1 if x2 is None else numpy.asarray(x2, dtype=float)
+    x2 = numpy.asarray(water_fraction(x1, x2), dtype=float)
     inputs = [x1, x2] if not routine.takes_t else [numpy.asarray(t, dtype=float), x1, x2]
     shape = numpy.broadcast_shapes(*(a.shape for a in inputs))
     masks = _rules.broken_arrays(numpy, numpy.broadcast_to(inputs[0], shape)
@@ -105,19 +106,24 @@ def _warn_arrays(routine, t, x1, x2):
 
 
 class PropertyCalls:
-    """The property calls of one loaded library. `points` maps each
-    routine's name to its PointCall; `arrays` makes the ArrayCalls on first
-    use; `record` is the ErrnoRecord the viscosity's errno is kept in."""
+    """The property calls of the library loaded from `library_path`.
+    `points` maps each routine's name to its PointCall, `addresses` to its
+    address; the ArrayCalls over them are made on the first array call
+    (`compiled_loops` False: one ctypes call per point). `record` is the
+    ErrnoRecord the viscosity's errno is kept in."""
 
-    def __init__(self, points, arrays, record):
+    def __init__(self, library_path, points, addresses, compiled_loops, record):
+        self._library_path = library_path
         self._points = points
-        self._make_arrays = arrays
+        self._addresses = addresses
+        self._compiled_loops = compiled_loops
         self._arrays = None
         self._errno = record
 
     def arrays(self):
         if self._arrays is None:
-            self._arrays = self._make_arrays()
+            self._arrays = _arrays.ArrayCalls(self._library_path, self._addresses, self._points,
+                                              self._compiled_loops)
         return self._arrays
 
     def at(self, routine, t, x_ethanol, x_water):
@@ -135,7 +141,7 @@ class PropertyCalls:
         points = _broadcast(t, x_ethanol, x_water)
         if points is None:
             value = self._at_point(routine, t, x_ethanol, x_water)
-            x2 = 1.0 - x_ethanol if x_water is None else x_water
+            x2 = water_fraction(x_ethanol, x_water)
             rules = _rules.broken(t, x_ethanol, x2)
             if rules:
                 warnings.warn(_rules.PhysicalRangeWarning("%s at %s: %s" % (
@@ -153,7 +159,7 @@ class PropertyCalls:
             self._errno.number = number
             if number != 0:
                 x1 = float(x1)
-                x2 = 1.0 - x1 if x2 is None else float(x2)
+                x2 = float(water_fraction(x1, x2))
                 t = 0.0 if t is None else float(t)
                 warnings.warn(RangeWarning("%s at T = %r K, x = (%r, %r) set errno %s" % (
                     routine.function, t, x1, x2, errno_text(number))),

@@ -91,3 +91,10 @@ def point_positions(routine):
     positions = [1, 2, 0] if routine.takes_t else [0, 0, 0]
     positions[routine.composition] = 3
     return tuple(positions)
+
+
+def water_fraction(x_ethanol, x_water):
+    """x(2) of a point: `x_water` when given, else 1 - x(1), one binary64
+    subtraction (of floats or numpy arrays alike), as every property call
+    of the package and its compiled loops derive it."""
+    return 1.0 - x_ethanol if x_water is None else x_water
