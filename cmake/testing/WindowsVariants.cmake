@@ -6,7 +6,7 @@
 #   ewmix_windows_variant(<preset> <toolchain file> <ewmix_variant_build args>)
 #
 # for the preset of a cmake/toolchains/mingw-w64-<arch>.cmake toolchain
-# (CrossVariants.cmake reads the presets); a 32-bit DLL's tests need Wine's
+# (CrossVariants.cmake lists the presets); a 32-bit DLL's tests need Wine's
 # 32-bit loader. It uses the test sources and the grid_dump program of
 # tests/windows/CMakeLists.txt.
 include(VariantBuilds)
