@@ -1,60 +1,85 @@
 #!/usr/bin/python3
 """Compares the library's correlations with reference data for water,
-ethanol and their mixtures; prints the tables of docs/accuracy.md and draws
-docs/images/accuracy.png.
+ethanol and their mixtures; prints the tables and the list of sources of
+docs/accuracy.md and draws docs/images/accuracy.png.
 
     /usr/bin/python3 docs/accuracy/compare.py [--chart FILE] [--check FILE]
 
-Water: IAPWS-95 (density, heat capacity, enthalpy) and the IAPWS 2008
-viscosity formulation, both computed here by Debian's python3-iapws at
-0.101325 MPa. Ethanol and mixtures: the published values below, each with
-where it was read. The library is found as the ewmix module finds it
-(EWMIX_LIBRARY, or the source tree's build/default).
+Every reference value, with its conditions and its source, is read from
+data/measurements.csv, which the calculator page and the Python package's
+charts read too. Its water values are those of IAPWS-95 (density, heat
+capacity, enthalpy) and of the IAPWS 2008 viscosity formulation at
+0.101325 MPa; --check recomputes them with Debian's python3-iapws. The
+library is found as the ewmix module finds it (EWMIX_LIBRARY, or the source
+tree's build/default).
 """
 
 import argparse
+import json
 import os
 import sys
+import warnings
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "hosts", "python"))
 
 import ewmix  # noqa: E402
+from ewmix.plot import read_measurements  # noqa: E402
 
 ATMOSPHERE_MPA = 0.101325
 KELVIN = 273.15
 
-# Ethanol, pure liquid.
-# Viscosity, mPa*s, by temperature in C: the viscosity table of Wikipedia's
-# "Ethanol (data page)" (read at tripatlas.com/Ethanol_(data_page)).
-ETHANOL_VISCOSITY = {20: 1.144, 25: 1.040, 40: 0.794, 60: 0.570}
-# Density, kg/m^3: 789.3 at 20 C (0.7893 g/mL, the usual handbook value,
-# e.g. biologyinsights.com and queryplex.com); 785.3 at 25 C (Engineering
-# ToolBox, "Ethanol - Thermophysical properties").
-ETHANOL_DENSITY = {20: 789.3, 25: 785.3}
-# Isobaric heat capacity at 25 C, J/(mol*K): 112.4 (Ethanol data page, liquid
-# properties); Engineering ToolBox gives 118 (2.57 kJ/(kg*K)): the two
-# compilations differ by 5 %.
-ETHANOL_HEAT_CAPACITY = {25: 112.4}
+# The published measurements and the reference formulations' values, each
+# with its source, from data/measurements.csv; sources by key, and the
+# values by (quantity, source) as {(T in C, mass percent): value}.
+MEASUREMENTS, SOURCES = read_measurements(
+    os.path.join(HERE, "..", "..", "data", "measurements.csv"))
 
-# Mixtures. Viscosity, cP = mPa*s, by temperature in C and mass percent of
-# ethanol 0, 10, ..., 100: the table compiled by Bingham and Jackson,
-# reproduced at chestofbooks.com ("Viscosity Of Ethyl Alcohol And Its Aqueous
-# Mixtures"). Its maximum lies near 40-50 % by mass, x(ethanol) ~ 0.2-0.3.
-MASS_PERCENT = [0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100]
-MIXTURE_VISCOSITY = {
-    20: [1.005, 1.538, 2.183, 2.71, 2.91, 2.87, 2.67, 2.370, 2.008, 1.610, 1.200],
-    40: [0.656, 0.907, 1.160, 1.368, 1.482, 1.499, 1.447, 1.344, 1.203, 1.035, 0.834],
-    60: [0.469, 0.609, 0.736, 0.834, 0.893, 0.913, 0.902, 0.856, 0.789, 0.704, 0.592],
-}
-# Density at 20 C, g/mL, by the same mass percents: a three-decimal table at
-# dbaril.neocities.org/Tools/Water-Ethanol.htm; its 0 % and 10 % entries agree
-# with the Perry's Handbook (7th ed.) table reproduced at handymath.com
-# (0.99823 and 0.98187).
-MIXTURE_DENSITY_20C = [0.998, 0.981, 0.968, 0.954, 0.935, 0.914, 0.891, 0.867, 0.843, 0.818,
-                       0.790]
 
-WATER_TEMPERATURES_C = [10, 20, 25, 40, 60, 80]
+def measured(quantity, source):
+    return {(m.t_celsius, m.mass_percent): m.value for m in MEASUREMENTS
+            if m.quantity == quantity and m.source == source}
+
+
+def by_temperature(quantity, source, percent):
+    """{T in C: value} of one source at one composition, by temperature."""
+    return {t: v for (t, w), v in sorted(measured(quantity, source).items()) if w == percent}
+
+
+def by_composition(quantity, source, t_celsius):
+    """{mass percent: value} of one source at one temperature."""
+    return {w: v for (t, w), v in sorted(measured(quantity, source).items()) if t == t_celsius}
+
+
+WATER = {q: by_temperature(q, s, 0.0) for q, s in
+         (("density", "iapws95"), ("viscosity", "iapws2008"), ("heat_capacity", "iapws95"),
+          ("enthalpy_from_0C", "iapws95"))}
+WATER_TEMPERATURES_C = list(WATER["density"])
+ETHANOL_DENSITY = {**by_temperature("density", "handbook", 100.0),
+                   **by_temperature("density", "engineering_toolbox", 100.0)}
+ETHANOL_VISCOSITY = by_temperature("viscosity", "ethanol_data_page", 100.0)
+ETHANOL_HEAT_CAPACITY = by_temperature("heat_capacity", "ethanol_data_page", 100.0)
+MIXTURE_VISCOSITY = {t: list(by_composition("viscosity", "bingham_jackson", t).values())
+                     for t in sorted({t for t, _ in measured("viscosity", "bingham_jackson")})}
+MASS_PERCENT = list(by_composition("viscosity", "bingham_jackson", 20.0))
+MIXTURE_DENSITY_20C = list(by_composition("density", "mixture_density_table", 20.0).values())
+if list(by_composition("density", "mixture_density_table", 20.0)) != MASS_PERCENT:
+    raise ValueError("the mixture tables of density and viscosity have different compositions")
+
+
+def iapws_values():
+    """The water rows as python3-iapws computes them now, to the digits the
+    measurements file gives: {(quantity, T in C): value}."""
+    from iapws import IAPWS95
+    reference_zero = IAPWS95(T=KELVIN, P=ATMOSPHERE_MPA)
+    values = {}
+    for t_c in WATER_TEMPERATURES_C:
+        water = IAPWS95(T=t_c + KELVIN, P=ATMOSPHERE_MPA)
+        values["density", t_c] = water.rho
+        values["viscosity", t_c] = water.mu * 1e3                       # Pa*s -> mPa*s
+        values["heat_capacity", t_c] = water.cp * water.M               # J/(mol K)
+        values["enthalpy_from_0C", t_c] = (water.h - reference_zero.h) * water.M / 1000.0
+    return {key: float("%.6g" % v) for key, v in values.items()}
 
 
 def mole_fraction(mass_percent):
@@ -67,8 +92,12 @@ def mole_fraction(mass_percent):
 
 def library_heat_capacity(t, x1):
     """Cp, J/(mol*K), of the library's enthalpy: a central difference over 1 K
-    (exact for its cubic Cp to well within the figures shown)."""
-    return (ewmix.enthalpy(t + 0.5, x1) - ewmix.enthalpy(t - 0.5, x1)) * 1000.0
+    (exact for its cubic Cp to well within the figures shown). At the ends
+    of the compared range the difference reaches half a kelvin beyond it,
+    which the range warning would name."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
+        return (ewmix.enthalpy(t + 0.5, x1) - ewmix.enthalpy(t - 0.5, x1)) * 1000.0
 
 
 def deviation(value, reference):
@@ -76,16 +105,13 @@ def deviation(value, reference):
 
 
 def water_rows():
-    from iapws import IAPWS95
-    reference_zero = IAPWS95(T=KELVIN, P=ATMOSPHERE_MPA)
     rows = []
     for t_c in WATER_TEMPERATURES_C:
         t = t_c + KELVIN
-        water = IAPWS95(T=t, P=ATMOSPHERE_MPA)
-        cp = water.cp * water.M                      # kJ/(kg K) * g/mol = J/(mol K)
-        dh = (water.h - reference_zero.h) * water.M / 1000.0   # kJ/mol
-        rows.append((t_c, ewmix.density(t, 0.0), water.rho, ewmix.viscosity(t, 0.0) * 1e3,
-                     water.mu * 1e3, library_heat_capacity(t, 0.0), cp, ewmix.enthalpy(t, 0.0), dh))
+        rows.append((t_c, ewmix.density(t, 0.0), WATER["density"][t_c],
+                     ewmix.viscosity(t, 0.0) * 1e3, WATER["viscosity"][t_c],
+                     library_heat_capacity(t, 0.0), WATER["heat_capacity"][t_c],
+                     ewmix.enthalpy(t, 0.0), WATER["enthalpy_from_0C"][t_c]))
     return rows
 
 
@@ -126,7 +152,7 @@ def tables():
     for i, percent in enumerate(MASS_PERCENT):
         x1 = mole_fraction(percent)
         rho = ewmix.density(20 + KELVIN, x1)
-        rho_ref = MIXTURE_DENSITY_20C[i] * 1000.0
+        rho_ref = MIXTURE_DENSITY_20C[i]
         cells = ["%d" % percent, "%.3f" % x1, "%.1f" % rho, "%.0f" % rho_ref,
                  deviation(rho, rho_ref)]
         for t_c in (20, 40, 60):
@@ -165,7 +191,7 @@ def chart(path):
     mixture.set(xlabel="Ethanol mole fraction", ylabel="Viscosity [mPa·s]", title="Mixtures")
 
     density.plot(compositions, ewmix.density(20 + KELVIN, compositions), "C0-", label="ewmix")
-    density.plot(measured_x, [d * 1000.0 for d in MIXTURE_DENSITY_20C], "C0o",
+    density.plot(measured_x, MIXTURE_DENSITY_20C, "C0o",
                  label="published, 20 °C")
     density.set(xlabel="Ethanol mole fraction", ylabel="Density [kg/m³]", title="Mixture density")
     for axes in (pure, mixture, density):
@@ -176,16 +202,54 @@ def chart(path):
     pyplot.close(figure)
 
 
+def sources():
+    """The list of sources, each with its citation, as the file gives them."""
+    return "".join("- **%s**: %s.\n" % (source.label, source.citation)
+                   for source in SOURCES.values())
+
+
+def compared_range_errors():
+    """The input rules' compared temperature range must be the span of the
+    measurements' temperatures: a warning says where data ends."""
+    with open(os.path.join(HERE, "..", "..", "data", "input-rules.json"), encoding="utf-8") as f:
+        rules = json.load(f)
+    temperatures = [m.t_celsius for m in MEASUREMENTS]
+    errors = []
+    for key, t_c in (("temperature_checked_low_K", min(temperatures)),
+                     ("temperature_checked_high_K", max(temperatures))):
+        if rules[key] != t_c + KELVIN:
+            errors.append("data/input-rules.json: %s is %r, but the measurements end at %g C "
+                          "(%r K)\n" % (key, rules[key], t_c, t_c + KELVIN))
+    return errors
+
+
+def generated(text, name):
+    begin, end = "<!-- %s: begin -->\n" % name, "<!-- %s: end -->" % name
+    return text[text.index(begin) + len(begin):text.index(end)]
+
+
 def check(document):
-    """Fails unless the document holds exactly the tables printed now."""
+    """Fails unless the document holds exactly the tables printed now, and
+    the measurements file's water values are those python3-iapws computes."""
     with open(document, encoding="utf-8") as f:
         text = f.read()
-    begin, end = "<!-- tables: begin -->\n", "<!-- tables: end -->"
-    committed = text[text.index(begin) + len(begin):text.index(end)]
-    if committed != tables():
-        sys.stderr.write("%s: the tables differ from what compare.py prints now\n" % document)
-        return 1
-    return 0
+    failures = 0
+    for name, printed in (("tables", tables()), ("sources", sources())):
+        if generated(text, name) != printed:
+            sys.stderr.write("%s: the %s differ from what compare.py prints now\n"
+                             % (document, name))
+            failures += 1
+    for error in compared_range_errors():
+        sys.stderr.write(error)
+        failures += 1
+    # The water rows of the measurements file are python3-iapws' values.
+    for (quantity, t_c), value in sorted(iapws_values().items()):
+        if WATER[quantity][t_c] != value:
+            sys.stderr.write("data/measurements.csv: the %s of water at %g C is %r; "
+                             "python3-iapws gives %r\n" % (quantity, t_c, WATER[quantity][t_c],
+                                                            value))
+            failures += 1
+    return 1 if failures else 0
 
 
 def main():
@@ -196,6 +260,8 @@ def main():
     if args.check:
         return check(args.check)
     sys.stdout.write(tables())
+    sys.stdout.write("\n")
+    sys.stdout.write(sources())
     if args.chart:
         chart(args.chart)
     return 0
