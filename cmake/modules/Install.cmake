@@ -79,7 +79,8 @@ install(DIRECTORY hosts/python/ewmix
   COMPONENT python
   FILES_MATCHING PATTERN "*.py"
   PATTERN "__pycache__" EXCLUDE)
-# The input rules it shares with ewmix-props, beside its modules.
-install(FILES data/input-rules.json
+# The input rules it shares with ewmix-props, and the published
+# measurements its charts draw, beside its modules.
+install(FILES data/input-rules.json data/measurements.csv
   DESTINATION ${EWMIX_INSTALL_PYTHONDIR}/ewmix
   COMPONENT python)

@@ -140,6 +140,7 @@ int run(const Options& o) {
       table.row(in, values);
     }
   }
+  table.footer();
   out.finish();
   return 0;
 }

@@ -53,7 +53,13 @@ const char* write_digits(char* out, std::uint64_t n, int& count) {
 }  // namespace
 
 char* format_shortest(char* first, double value) {
-  if (!std::isfinite(value) || value == 0.0) {
+  if (std::isnan(value)) {
+    // A NaN's sign and payload are the processor's, not the model's: the
+    // same NaN prints "nan" or "-nan" by machine. It is shown as "nan".
+    std::memcpy(first, "nan", 3);
+    return first + 3;
+  }
+  if (std::isinf(value) || value == 0.0) {
     return std::to_chars(first, first + max_digits_text, value).ptr;
   }
   char* p = first;

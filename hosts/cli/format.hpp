@@ -19,7 +19,7 @@ constexpr std::size_t max_digits_text = 28;
 // Writes into [first, first + max_value_text) and returns the end. The text
 // is std::to_chars' (fixed or scientific, whichever is shorter, fixed on a
 // tie); its digits come from fmt's Dragonbox, which finds the same shortest
-// digits about twice as fast.
+// digits about twice as fast. Every NaN is "nan": its sign is not shown.
 char* format_shortest(char* first, double value);
 
 // The same digits as a JSON value. A value without a point or an exponent

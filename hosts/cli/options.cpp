@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "accuracy_note.hpp"
+#include "output_buffer.hpp"
 #include "properties.hpp"
 #include "quoted.hpp"
 
@@ -45,8 +47,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       "n_i = w_i / MW_i, x_i = n_i / (n_1 + n_2).\n"
       "Input the correlations give no meaning to (T <= 0 K, T outside 10 to 80 C,\n"
       "a fraction outside [0, 1], fractions not summing to 1) is computed all the\n"
-      "same, with one warning on stderr for each kind.",
+      "same, with one warning on stderr for each kind. A NaN prints as nan, its sign\n"
+      "not shown.",
       "ewmix-props"};
+  app.footer(accuracy_note);
   Options o;
   auto* t_option = app.add_option(
       "--T", o.t_text,
@@ -89,7 +93,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
     // --help prints the usage and succeeds; any other mistake on the
     // command line is reported in one line, as every other error is.
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-      app.exit(e);
+      // Written as every output is, so that a failed write (a full disk, a
+      // closed pipe) is an error with a message, not a silent success.
+      OutputBuffer out(stdout);
+      out.put(dynamic_cast<const CLI::CallForAllHelp*>(&e) != nullptr
+                  ? app.help("", CLI::AppFormatMode::All)
+                  : app.help());
+      out.finish();
       return std::nullopt;
     }
     throw std::invalid_argument(parser_message(e));

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "accuracy_note.hpp"
+
 namespace ewmix_props {
 namespace {
 
@@ -50,6 +52,15 @@ void write_point(OutputBuffer& out, const Shown& shown, const PointInputs& in,
     out.put(shown.units.text(p.quantity));
     out.put('\n');
   }
+  out.put(accuracy_note);
+  out.put('\n');
+}
+
+void TableWriter::footer() {
+  // CSV and JSON are for programs, which would take the line for data.
+  if (format_ != TableFormat::text) return;
+  out_.put(accuracy_note);
+  out_.put('\n');
 }
 
 TableWriter::TableWriter(OutputBuffer& out, TableFormat format, const Shown& shown)

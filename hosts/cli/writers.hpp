@@ -36,7 +36,8 @@ struct Shown {
   bool mass_basis = false;
 };
 
-// One point as a block of text: its inputs, then one line per property.
+// One point as a block of text: its inputs, one line per property, and the
+// line on what the digits are worth.
 void write_point(OutputBuffer& out, const Shown& shown, const PointInputs& in,
                  const double* values);
 
@@ -45,6 +46,8 @@ class TableWriter {
   TableWriter(OutputBuffer& out, TableFormat format, const Shown& shown);
   void header();
   void row(const PointInputs& in, const double* values);
+  // After the rows: for a text table, the line on what the digits are worth.
+  void footer();
 
  private:
   struct Column {

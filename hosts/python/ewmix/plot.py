@@ -39,12 +39,13 @@ MEASURED_QUANTITY = {"density": "density", "enthalpy": "enthalpy_from_0C",
 # kelvin of it; otherwise a point must lie between its temperatures.
 TEMPERATURE_MARGIN_K = 1.0
 
-# The figure's data, bounded so that a chart is refused before matplotlib
-# builds it: each plotted value costs it several hundred bytes (a Line2D's
-# path, its transform caches and the renderer's copies; about 580 measured
-# per point at 10^6 points), so 2*10^6 values keep a chart under about
-# 1.2 GB. A figure is a few thousand pixels wide: no chart needs more.
-MAX_PLOTTED_VALUES = 2000000
+# The most values a chart takes, all curves together, refused before
+# anything is computed: matplotlib keeps about 190 bytes per plotted value
+# (the line's path, its transforms' caches, the renderer's copies),
+# measured at its peak as 245 MB and 4.6 s for 10^6 values in one PNG or
+# SVG and 425 MB for 2*10^6. 10^6 values fit in the memory of a small
+# machine and are far more than a figure a few thousand pixels wide shows.
+MAX_PLOTTED_VALUES = 1000000
 
 Measurement = namedtuple("Measurement", [
     "quantity", "unit", "t_celsius", "mass_percent", "pressure_mpa", "value", "source"])
