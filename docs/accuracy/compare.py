@@ -15,7 +15,6 @@ tree's build/default).
 """
 
 import argparse
-import json
 import os
 import sys
 import warnings
@@ -208,21 +207,6 @@ def sources():
                    for source in SOURCES.values())
 
 
-def compared_range_errors():
-    """The input rules' compared temperature range must be the span of the
-    measurements' temperatures: a warning says where data ends."""
-    with open(os.path.join(HERE, "..", "..", "data", "input-rules.json"), encoding="utf-8") as f:
-        rules = json.load(f)
-    temperatures = [m.t_celsius for m in MEASUREMENTS]
-    errors = []
-    for key, t_c in (("temperature_checked_low_K", min(temperatures)),
-                     ("temperature_checked_high_K", max(temperatures))):
-        if rules[key] != t_c + KELVIN:
-            errors.append("data/input-rules.json: %s is %r, but the measurements end at %g C "
-                          "(%r K)\n" % (key, rules[key], t_c, t_c + KELVIN))
-    return errors
-
-
 def generated(text, name):
     begin, end = "<!-- %s: begin -->\n" % name, "<!-- %s: end -->" % name
     return text[text.index(begin) + len(begin):text.index(end)]
@@ -239,9 +223,6 @@ def check(document):
             sys.stderr.write("%s: the %s differ from what compare.py prints now\n"
                              % (document, name))
             failures += 1
-    for error in compared_range_errors():
-        sys.stderr.write(error)
-        failures += 1
     # The water rows of the measurements file are python3-iapws' values.
     for (quantity, t_c), value in sorted(iapws_values().items()):
         if WATER[quantity][t_c] != value:

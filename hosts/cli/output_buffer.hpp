@@ -3,6 +3,7 @@
 #ifndef EWMIX_PROPS_OUTPUT_BUFFER_HPP
 #define EWMIX_PROPS_OUTPUT_BUFFER_HPP
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -58,8 +59,11 @@ class OutputBuffer {
   // a silent success: throws std::runtime_error.
   void finish() {
     drain();
-    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) failed_ = true;
-    if (failed_) throw std::runtime_error("cannot write the output");
+    if (!failed_ && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) fail();
+    if (failed_) {
+      throw std::runtime_error(std::string("cannot write the output") +
+                               (error_ != 0 ? std::string(": ") + std::strerror(error_) : ""));
+    }
   }
   // Whether a write has failed; the rest could not be written either.
   bool failed() const { return failed_; }
@@ -71,7 +75,12 @@ class OutputBuffer {
     ++fillings_;
   }
   void write(const char* text, std::size_t n) {
-    if (!failed_ && n != 0 && std::fwrite(text, 1, n, file_) != n) failed_ = true;
+    if (!failed_ && n != 0 && std::fwrite(text, 1, n, file_) != n) fail();
+  }
+  // The first failure, with the reason the system gave for it.
+  void fail() {
+    failed_ = true;
+    error_ = errno;
   }
 
   static constexpr std::size_t size_ = 1 << 16;
@@ -79,6 +88,7 @@ class OutputBuffer {
   std::size_t used_ = 0;
   std::size_t fillings_ = 0;
   bool failed_ = false;
+  int error_ = 0;
   char data_[size_] = {};
 };
 

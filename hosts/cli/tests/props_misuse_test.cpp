@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,22 @@ std::vector<BadCommandLine> bad_command_lines() {
       {"control characters are escaped",
        {"--T", "2\x1b[31m\a", "--x", "0.5,0.5"},
        "'2\\x1b[31m\\x07' is not a number"},
+      {"DEL is escaped", {"--T", "2\x7f", "--x", "0.5,0.5"}, "'2\\x7f' is not a number"},
+      // U+009B, the CSI, in UTF-8: a terminal takes it for ESC [.
+      {"C1 controls are escaped",
+       {"--T", "\xc2\x9b" "2J\xc2\x85", "--x", "0.5,0.5"},
+       "'\\xc2\\x9b" "2J\\xc2\\x85' is not a number"},
+      // A lone 0x9b is the CSI to a terminal in an 8-bit mode; a cut
+      // sequence and an overlong form are not UTF-8 either.
+      {"bytes that are not UTF-8 are escaped",
+       {"--T", "\x9b" "2J\xe2\x82\xc0\xaf", "--x", "0.5,0.5"},
+       "'\\x9b" "2J\\xe2\\x82\\xc0\\xaf' is not a number"},
+      {"other characters stay as they are",
+       {"--T", "300\xc2\xa0K \xe2\x82\xac", "--x", "0.5,0.5"},
+       "'300\xc2\xa0K \xe2\x82\xac' is not a number"},
+      {"control characters in a library path are escaped",
+       {"--T", "298.15", "--x", "0.5,0.5", "--library", "/no/such/\x1b]0;\xc2\x9d"},
+       "'/no/such/\\x1b]0;\\xc2\\x9d'"},
       {"long text is cut",
        {"--T", std::string(100000, '9') + "x", "--x", "0.5,0.5"},
        "'" + std::string(80, '9') + "'... is not a number"},
@@ -176,13 +195,58 @@ std::string case_name(const ::testing::TestParamInfo<BadCommandLine>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PropsMisuse, ::testing::ValuesIn(bad_command_lines()), case_name);
 
-// Writing to a full device is reported, not passed off as success.
+// Whatever a random argument holds, the message shows no control
+// character: no byte below 0x20 but its final newline, no DEL, no C1
+// control (C2 80 to C2 9F) and no byte outside well-formed UTF-8 (which
+// escaped text never holds: every byte at or above 0x80 in it must be part
+// of a sequence that was given whole).
+TEST(PropsMisuseJunk, MessagesHoldNoControlCharacter) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  auto next_byte = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<char>(state >> 56);
+  };
+  for (int run = 0; run < 200; ++run) {
+    std::string junk;
+    for (int i = 0; i < 12; ++i) junk += next_byte();
+    junk.erase(std::remove(junk.begin(), junk.end(), '\0'), junk.end());
+    const Outcome out = run_props({"--T", junk, "--x", "0.5,0.5"});
+    ASSERT_TRUE(WIFEXITED(out.status));
+    ASSERT_FALSE(out.err.empty());
+    const std::string line = out.err.substr(0, out.err.size() - 1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(line[i]);
+      ASSERT_TRUE(byte >= 0x20 && byte != 0x7f) << "byte " << i << " of: " << line;
+      if (byte == 0xc2 && i + 1 < line.size()) {
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        ASSERT_FALSE(next >= 0x80 && next <= 0x9f) << "a C1 control in: " << line;
+      }
+    }
+  }
+}
+
+// Writing to a full device is reported, not passed off as success: a
+// table, one point, the help and the version alike.
 TEST(PropsOutput, UnwritableOutputIsAnError) {
-  const std::string command =
-      props_shell_command() + " --T 280:360:1 --x1 0:1:0.1 --csv > /dev/full 2> /dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(0, WEXITSTATUS(status));
+  for (const char* args : {"--T 290:350:1 --x1 0:1:0.1 --csv", "--T 298.15 --x 0.5,0.5",
+                           "--help", "--version"}) {
+    const std::string err = ::testing::TempDir() + "props_full_device.err";
+    const std::string command =
+        props_shell_command() + " " + args + " > /dev/full 2> " + err;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(2, WEXITSTATUS(status)) << args;
+    std::string message;
+    if (FILE* f = std::fopen(err.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, f) != nullptr) message += buffer;
+      std::fclose(f);
+    }
+    std::remove(err.c_str());
+    EXPECT_EQ("ewmix-props: cannot write the output: " + std::string(std::strerror(ENOSPC)) + "\n",
+              message)
+        << args;
+  }
 }
 
 // A grid of ten million rows: the first rows arrive while the rest is still

@@ -12,6 +12,7 @@ import tempfile
 import unittest
 
 import ewmix
+from ewmix.__main__ import ACCURACY_NOTE
 
 PROGRAM = os.environ["EWMIX_PROPS"]
 
@@ -44,7 +45,17 @@ class Defaults(unittest.TestCase):
             "  mean molar mass  32.04199981689453 kg/kmol\n"
             "  mass density     847.7531192489944 kg/m^3\n"
             "  molar enthalpy   1.2111829277659054 kJ/mol\n"
-            "  viscosity        0.0009066725088275215 Pa*s\n", result.stdout)
+            "  viscosity        0.0009066725088275215 Pa*s\n"
+            + ACCURACY_NOTE + "\n", result.stdout)
+
+    def test_text_tables_and_the_help_say_what_the_digits_are_worth(self):
+        # The same line as python3 -m ewmix gives, ending a text table and
+        # the help; CSV and JSON, which programs read, have none.
+        self.assertEqual(ACCURACY_NOTE, run("--T", "290:300:10", "--x1", "0.3").stdout
+                         .splitlines()[-1])
+        self.assertEqual(ACCURACY_NOTE, run("--help").stdout.splitlines()[-1])
+        for fmt in ("--csv", "--json"):
+            self.assertNotIn("note:", run("--T", "290:300:10", "--x1", "0.3", fmt).stdout)
 
     def test_table_columns(self):
         self.assertEqual(["T_K", "x_ethanol", "x_water", "mean_molar_mass_kg_per_kmol",
@@ -77,8 +88,9 @@ class Units(unittest.TestCase):
         self.assertEqual(
             "T = %r K (25 C), x = (0.5, 0.5) mole fractions (ethanol, water)\n"
             "  molar enthalpy   %r J/mol\n"
-            "  viscosity        %r mPa*s\n" % (t_k, ewmix.enthalpy(t_k, 0.5) * 1000.0,
-                                               ewmix.viscosity(t_k, 0.5) * 1000.0), lines)
+            "  viscosity        %r mPa*s\n%s\n" % (t_k, ewmix.enthalpy(t_k, 0.5) * 1000.0,
+                                                   ewmix.viscosity(t_k, 0.5) * 1000.0,
+                                                   ACCURACY_NOTE), lines)
 
 
 class MassBasis(unittest.TestCase):
@@ -110,7 +122,7 @@ class Selection(unittest.TestCase):
 
     def test_point_prints_only_the_chosen_lines(self):
         lines = run("--T", "298.15", "--x", "0.5,0.5", "--properties", "density").stdout
-        self.assertEqual(2, len(lines.splitlines()))
+        self.assertEqual(3, len(lines.splitlines()))
 
 
 class Json(unittest.TestCase):
@@ -159,7 +171,8 @@ class Json(unittest.TestCase):
         (obj,) = [json.loads(line) for line in
                   run("--T", "300", "--x", "0,0", "--basis", "mass", "--json").stdout.splitlines()]
         self.assertTrue(math.isnan(float(obj["density_kg_per_m3"])))
-        self.assertIn(obj["density_kg_per_m3"], ("nan", "-nan"))
+        # Whatever sign the processor gave the NaN, it is shown as nan.
+        self.assertEqual("nan", obj["density_kg_per_m3"])
 
 
 class Values(unittest.TestCase):

@@ -3,12 +3,13 @@ values are printed all the same and the exit is 0, with one line on stderr
 for each kind of doubtful input, however many points show it."""
 
 import os
-import re
 import subprocess
 import unittest
 
+from ewmix.__main__ import ACCURACY_NOTE
+from ewmix.plot import read_measurements
+
 PROGRAM = os.environ["EWMIX_PROPS"]
-ACCURACY_PAGE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "docs", "accuracy.md")
 
 AT_OR_BELOW_ZERO = "at or below absolute zero"
 OUTSIDE_CHECKED = "outside 283.15 to 353.15 K"
@@ -69,17 +70,15 @@ class Warnings(unittest.TestCase):
     def test_values_are_printed_as_without_the_warning(self):
         result = run("--T", "0", "--x", "0.5,0.5", "--properties", "viscosity")
         self.assertEqual((0, "T = 0 K, x = (0.5, 0.5) mole fractions (ethanol, water)\n"
-                             "  viscosity        inf Pa*s\n"), (result.returncode, result.stdout))
+                             "  viscosity        inf Pa*s\n" + ACCURACY_NOTE + "\n"),
+                         (result.returncode, result.stdout))
         self.assertEqual("ewmix-props: warning: T = 0 K is at or below absolute zero, "
                          "where the correlations mean nothing\n", result.stderr)
 
-    def test_the_checked_range_is_the_one_the_accuracy_page_covers(self):
-        # The temperatures of the pure-liquid tables (their first column,
-        # T [°C]); the mixture tables lie within them.
-        with open(ACCURACY_PAGE, encoding="utf-8") as page:
-            text = page.read()
-        pure = text.split("<!-- tables: begin -->")[1].split("Mixtures against")[0]
-        celsius = [float(m) for m in re.findall(r"^\| (-?\d+(?:\.\d+)?) \|", pure, re.M)]
+    def test_the_checked_range_is_the_span_of_the_measurements(self):
+        # The temperatures of the published measurements the model was
+        # compared with; outside them its error is unknown.
+        celsius = [m.t_celsius for m in read_measurements()[0]]
         low, high = min(celsius), max(celsius)
         for t_c, warns in [(low, False), (high, False), (low - 0.01, True), (high + 0.01, True)]:
             with self.subTest(t_c=t_c):

@@ -23,9 +23,9 @@ from . import Library, _routines, _values, plot
 
 PROGRAM = "python3 -m ewmix"
 HELP = ("-h", "--help")
-ACCURACY_NOTE = ("The digits are the model's exact bits, not its accuracy: against published "
-                 "measurements its mixture viscosity is up to 69 % low and its enthalpy about "
-                 "55 % low (docs/accuracy.md of the ewmix sources).")
+# What the printed digits are worth, the line ewmix-props prints too.
+ACCURACY_NOTE = ("note: the digits are the model's exact bits, not its accuracy; see "
+                 "docs/accuracy.md in the ewmix sources")
 
 
 class _Parser(argparse.ArgumentParser):
@@ -165,11 +165,8 @@ def _value(library, prop, texts, t_unit="K", basis="mole"):
 def _plot(library, args):
     # A chart's limit, checked as the values are read, before any is made.
     limit = plot.MAX_PLOTTED_VALUES
-    try:
-        temperatures = _values.parse_values(args.T, "--T", max_points=limit)
-        x_ethanol = _values.parse_values(args.x1, "--x1", max_points=limit)
-    except ValueError as error:
-        raise ValueError("%s; a chart shows at most %d values" % (error, limit)) from None
+    temperatures = _values.parse_values(args.T, "--T", max_points=limit)
+    x_ethanol = _values.parse_values(args.x1, "--x1", max_points=limit)
     plot.check_size(temperatures, x_ethanol)
     if args.t_unit == "C":
         temperatures = [t + plot.CELSIUS_OFFSET for t in temperatures]

@@ -188,7 +188,9 @@ def draw(library, prop, against, temperatures, x_ethanol, output, t_unit="K", ti
     against "x1" (one curve per temperature) and saves the chart to `output`,
     whose suffix (.png, .svg, .pdf) chooses the format. Temperatures are in
     K; t_unit "C" shows them in °C. With `measurements`, the published
-    measurements near each curve are drawn as points in its colour."""
+    measurements near each curve are drawn as points in its colour (in an
+    SVG, in groups whose ids start "measured-"). Returns whether any
+    measurement was drawn."""
     if prop not in PROPERTIES:
         raise ValueError("no property '%s'; choose from %s" % (prop, ", ".join(PROPERTIES)))
     if against not in ("T", "x1"):
@@ -225,7 +227,7 @@ def draw(library, prop, against, temperatures, x_ethanol, output, t_unit="K", ti
                 if points:
                     axes.plot([shown_t(p[1] + CELSIUS_OFFSET) for p in points],
                               [p[2] for p in points], "o", color=line.get_color(),
-                              markersize=4)
+                              markersize=4, gid="measured-%d" % len(axes.lines))
                     drawn_points = True
         axes.set_xlabel("Temperature [%s]" % t_label)
     else:
@@ -238,7 +240,7 @@ def draw(library, prop, against, temperatures, x_ethanol, output, t_unit="K", ti
                 if points:
                     axes.plot([_mole_fraction(p[1], masses) for p in points],
                               [p[2] for p in points], "o", color=line.get_color(),
-                              markersize=4)
+                              markersize=4, gid="measured-%d" % len(axes.lines))
                     drawn_points = True
         axes.set_xlabel("Ethanol mole fraction x(1), water x(2) = 1 - x(1)")
     if drawn_points:
