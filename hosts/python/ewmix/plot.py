@@ -20,7 +20,7 @@ from . import _routines
 
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 _MEASUREMENT_PLACES = (os.path.join(_PACKAGE_DIR, "measurements.csv"),
-                       os.path.join(_PACKAGE_DIR, "..", "..", "data", "measurements.csv"))
+                       os.path.join(_PACKAGE_DIR, "..", "..", "..", "data", "measurements.csv"))
 
 # The properties a chart can show, by their command-line names: (title, the
 # chart's unit, the factor from the library's unit to it: one binary64
