@@ -1,6 +1,7 @@
-// A small line chart in SVG: one curve, its axes with round ticks, and a
-// marker at the point shown in the table. Sized by its viewBox, so it scales
-// with the page (and its zoom); its text is in the page's font.
+// A small line chart in SVG: the model's curve, its axes with round ticks,
+// the published measurements beside it as squares, and a ring at the point
+// shown in the table. Sized by its viewBox, so it scales with the page (and
+// its zoom); its text is in the page's font.
 const SVG = "http://www.w3.org/2000/svg";
 const W = 360;
 const H = 220;
@@ -31,24 +32,42 @@ function tickLabel(v) {
   return Number(v.toPrecision(4)).toString();
 }
 
-// Draws `ys` against `xs` into `svg`, replacing what it held. `marker` is
-// the table's point [x, y]; non-finite values are left out of the curve.
-export function drawChart(svg, { xs, ys, xLabel, yLabel, marker, title }) {
+// Shows `message` in place of a chart, as when there is no valid point.
+export function clearChart(svg, message) {
   svg.replaceChildren();
   svg.setAttribute("viewBox", `0 0 ${W} ${H}`);
   svg.setAttribute("role", "img");
-  svg.setAttribute("aria-label", title);
-  svg.append(element("title", {}, title));
-  const finite = ys.filter(Number.isFinite);
+  svg.setAttribute("aria-label", message);
+  svg.append(element("text", { x: W / 2, y: H / 2, "text-anchor": "middle" }, message));
+}
+
+// Draws `ys` against `xs` into `svg`, replacing what it held. `marker` is
+// the table's point [x, y]; `points` are the measurements, [{x, y, title}];
+// non-finite values are left out of the curve.
+export function drawChart(svg, { xs, ys, xLabel, yLabel, marker, points = [], title }) {
+  const finite = Array.from(ys).filter(Number.isFinite);
   if (finite.length === 0) {
-    svg.append(element("text", { x: W / 2, y: H / 2, "text-anchor": "middle" },
-                       "no finite values"));
+    clearChart(svg, "no finite values");
     return;
   }
+  svg.replaceChildren();
+  svg.setAttribute("viewBox", `0 0 ${W} ${H}`);
+  svg.setAttribute("role", "img");
+  const shown = points.filter((p) => Number.isFinite(p.y) && p.x >= xs[0] && p.x <= xs[xs.length - 1]);
+  const described = shown.length === 0 ? `${title}; no published measurement nearby`
+    : `${title}; ${shown.length} published measurement${shown.length === 1 ? "" : "s"} shown`;
+  svg.setAttribute("aria-label", described);
+  svg.append(element("title", {}, described));
+  // The measurements count in the range, so that they are on the chart.
+  for (const p of shown) finite.push(p.y);
   let yLo = Math.min(...finite);
   let yHi = Math.max(...finite);
   if (yHi - yLo <= Math.abs(yHi) * 1e-12) {  // a flat curve: give it room
     const pad = Math.abs(yHi) * 0.01 || 1;
+    yLo -= pad;
+    yHi += pad;
+  } else if (shown.length > 0) {  // room for the squares at the edges
+    const pad = (yHi - yLo) * 0.04;
     yLo -= pad;
     yHi += pad;
   }
@@ -90,8 +109,16 @@ export function drawChart(svg, { xs, ys, xLabel, yLabel, marker, title }) {
     pen = "L";
   });
   svg.append(element("path", { d: path, class: "curve" }));
+  const measured = element("g", { class: "measured" });
+  for (const p of shown) {
+    const square = element("rect", { x: (px(p.x) - 3).toFixed(2), y: (py(p.y) - 3).toFixed(2),
+                                     width: 6, height: 6 });
+    square.append(element("title", {}, p.title));
+    measured.append(square);
+  }
+  svg.append(measured);
   const [mx, my] = marker;
   if (mx >= xLo && mx <= xHi && my >= yLo && my <= yHi) {
-    svg.append(element("circle", { cx: px(mx), cy: py(my), r: 4, class: "marker" }));
+    svg.append(element("circle", { cx: px(mx), cy: py(my), r: 4.5, class: "marker" }));
   }
 }

@@ -1,108 +1,274 @@
 // The calculator page in headless Chromium, opened from disk (no server, no
-// network): at the worked point the DOM shows the worked values, a doubtful
-// input shows ewmix-props' warnings, a point in Celsius and mass fractions
-// shows what the package computes for it, and the console stays empty (the
-// page logs nothing; every console line, an error or a blocked fetch
-// included, fails the test). Screenshots of the worked point, at 100 % and
-// as at 200 % zoom, are saved for the docs.
+// network) and driven as a person would, through the DevTools protocol:
 //
-//   node page_test.mjs <chromium> <page> <work folder> <screenshot> <package index.js>
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+// - its values are the package's, as the shortest round-trip decimals, at
+//   points whose values need 17 significant digits and fewer than 16;
+// - beside each value, the published measurement and the model's deviation,
+//   or "no measurement nearby"; the charts' squares are the measurements;
+//   the page's copy of data/measurements.csv is the file;
+// - the rough edges a first user met: an invalid field is marked (aria-
+//   invalid, a visible border and a message) and nothing of the point before
+//   stays; the °C button converts T; the summary says the unit in use; the
+//   fields line up; no number breaks on a phone; the address carries the
+//   inputs; the security policy allows the inlined style and script by their
+//   hashes, with no 'unsafe-inline', and nothing is blocked;
+// - the console stays empty (the page logs nothing: any line fails), and
+//   no exception is thrown;
+// - screenshots of the worked point at 1280×800 and 390×844, written for the
+//   docs, and the load time from disk to the first values.
+//
+//   node page_test.mjs <chromium> <page> <work folder> <screenshot prefix>
+//                      <package index.js> <measurements.csv>
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { Report } from "../../js/tests/support.mjs";
+import { Chromium } from "./chromium.mjs";
 
-const [chromium, page, work, screenshot, entry] = process.argv.slice(2);
+const [chromiumPath, pagePath, work, screenshotPrefix, entry, measurementsPath] = process.argv.slice(2);
 const report = new Report();
 rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });
 
-const html = readFileSync(page, "utf8");
+const { load } = await import(pathToFileURL(entry).href);
+const ew = await load();
+const [mw1, mw2] = ew.molarMasses();
+
+// --- The file itself ---------------------------------------------------------------
+const html = readFileSync(pagePath, "utf8");
 report.check(!/\s(src|href)\s*=/i.test(html), "the page refers to no other file");
+const policy = /http-equiv="Content-Security-Policy"\s+content="([^"]*)"/.exec(html)?.[1] ?? "";
+report.check(!policy.includes("unsafe-inline"), `no 'unsafe-inline' in the policy: ${policy}`);
+const sha256 = (text) => createHash("sha256").update(text, "utf8").digest("base64");
+const script = /<script type="module">([\s\S]*?)<\/script>/.exec(html)?.[1] ?? "";
+const style = /<style>([\s\S]*?)<\/style>/.exec(html)?.[1] ?? "";
+report.check(policy.includes(`script-src 'sha256-${sha256(script)}'`), "the policy names the script's hash");
+report.check(policy.includes(`style-src 'sha256-${sha256(style)}'`), "the policy names the style's hash");
+const csv = readFileSync(measurementsPath, "utf8");
+report.check(script.includes(`const measurementsCsv = ${JSON.stringify(csv).replace(/</g, "\\u003c")};`),
+             "the page's measurements are data/measurements.csv as it stands");
 
-let runs = 0;
-
-// One start of Chromium on the page with `query`, in a fresh, empty profile
-// in the build tree; its output and log are files of the work folder.
-function load(query, extra = ["--dump-dom"]) {
-  const profile = join(work, `profile-${++runs}`);
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                `--user-data-dir=${profile}`, "--enable-logging=stderr", "--v=0",
-                "--virtual-time-budget=10000", ...extra, `${pathToFileURL(page).href}${query}`];
-  // Chromium's sandbox refuses to start as root; only then is it switched off.
-  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
-  const out = join(work, `run-${runs}`);
-  const command = `"$0" "$@" >"${out}.dom" 2>"${out}.log"`;
-  try {
-    execFileSync("sh", ["-c", command, chromium, ...args], { timeout: 120000 });
-  } catch (e) {
-    report.check(false, `chromium ${query} failed: ${e.message}`);
+// --- The browser -----------------------------------------------------------------
+const browser = new Chromium(chromiumPath, join(work, "profile"), join(work, "chromium.log"));
+const messages = [];
+browser.listen((method, params) => {
+  if (method === "Runtime.consoleAPICalled") {
+    messages.push(`console.${params.type}: ${params.args.map((a) => a.value ?? a.description).join(" ")}`);
+  } else if (method === "Runtime.exceptionThrown") {
+    messages.push(`exception: ${params.exceptionDetails.exception?.description ?? params.exceptionDetails.text}`);
+  } else if (method === "Log.entryAdded") {
+    messages.push(`${params.entry.source} ${params.entry.level}: ${params.entry.text}`);
   }
-  const dom = existsSync(`${out}.dom`) ? readFileSync(`${out}.dom`, "utf8") : "";
-  const log = existsSync(`${out}.log`) ? readFileSync(`${out}.log`, "utf8") : "";
-  const consoleLines = log.split("\n").filter((l) => /:CONSOLE[:(]/.test(l));
-  report.check(consoleLines.length === 0, `the console is empty for ${query}: ${consoleLines}`);
-  return dom;
+});
+const page = await browser.newPage();
+// Before any of the page's code: a record of blocked content and of the
+// moment the first values are shown (DevTools' own script, which the
+// page's policy does not govern).
+await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+  window.pageTest = { violations: [], readyAt: undefined };
+  document.addEventListener("securitypolicyviolation",
+    (e) => pageTest.violations.push(e.violatedDirective + " " + e.blockedURI));
+  new MutationObserver(() => {
+    if (pageTest.readyAt === undefined && document.body?.dataset.state === "ready") {
+      pageTest.readyAt = performance.now();
+    }
+  }).observe(document, { subtree: true, childList: true, attributes: true });` });
+
+async function viewport(width, height, mobile = false) {
+  await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
 }
 
-function text(dom, id) {
-  const m = new RegExp(`id="${id}"[^>]*>([^<]*)<`).exec(dom);
-  return m ? m[1] : undefined;
+// Opens the page at `query` and waits for its values; returns the time
+// from the start of the navigation to the first values, in ms, as the page
+// measured it.
+async function open(query) {
+  await page.navigate(`${pathToFileURL(pagePath).href}${query}`);
+  await page.until(`window.pageTest && pageTest.readyAt !== undefined || document.body?.dataset.state === "invalid"`);
+  return page.eval("pageTest.readyAt");
 }
 
-// --- The worked point -----------------------------------------------------------
-{
-  const dom = load("?T=298.15&x1=0.5");
-  report.check(/data-ready="true"/.test(dom), "the page computed its values");
-  const worked = {
-    "molar-masses": "46.069000244140625, 18.014999389648438",
-    "mean-molar-mass": "32.04199981689453",
-    density: "847.7531192489944",
-    enthalpy: "1.2111829277659054",
-    viscosity: "0.0009066725088275215",
+const text = (id) => page.eval(`document.getElementById(${JSON.stringify(id)}).textContent`);
+// Types `value` into a field as a person would: the field's text replaced,
+// an input event.
+async function type(id, value) {
+  await page.eval(`(() => { const e = document.getElementById(${JSON.stringify(id)});
+    e.focus(); e.value = ${JSON.stringify(value)};
+    e.dispatchEvent(new InputEvent("input", { bubbles: true })); })()`);
+}
+const click = (id) => page.eval(`document.getElementById(${JSON.stringify(id)}).click()`);
+const significantDigits = (s) => s.replace(/^-/, "").replace(/e.*$/, "").replace(".", "").replace(/^0+/, "").length;
+
+await viewport(1280, 800);
+
+// --- Values and digits -------------------------------------------------------------
+// At 298.15 K, x1 = 0.25 the enthalpy and the mean molar mass need 17
+// significant digits; at x1 = 0.01 the density needs 15. A page printing a
+// fixed number of digits fails one or the other.
+for (const [x1, needs] of [[0.25, { enthalpy: 17, "mean-molar-mass": 17 }], [0.01, { density: 15 }]]) {
+  await open(`?T=298.15&x1=${x1}`);
+  const x2 = 1 - x1;
+  const expected = {
+    "molar-mass-ethanol": String(mw1), "molar-mass-water": String(mw2),
+    "mean-molar-mass": String(ew.meanMolarMass(x1, x2)), density: String(ew.density(298.15, x1, x2)),
+    enthalpy: String(ew.enthalpy(298.15, x1, x2)), viscosity: String(ew.viscosity(298.15, x1, x2)),
   };
-  for (const [id, value] of Object.entries(worked)) {
-    report.check(text(dom, id) === value, `${id}: ${text(dom, id)}, expected ${value}`);
+  for (const [id, digits] of Object.entries(needs)) {
+    report.check(significantDigits(expected[id]) === digits, `${id} at x1 = ${x1} has ${digits} digits`);
   }
-  report.check(/id="warnings-box" hidden/.test(dom), "no warning at the worked point");
-  report.check((dom.match(/class="curve"/g) ?? []).length === 6, "six charts drawn");
+  for (const [id, value] of Object.entries(expected)) {
+    const shown = await text(id);
+    report.check(shown === value, `${id} at x1 = ${x1}: ${shown}, expected ${value}`);
+  }
+}
+
+// The worked point: the sentence on the digits, the values' worth.
+const loadTimes = [];
+loadTimes.push(await open("?T=298.15&x1=0.5"));
+report.check((await text("exact-bits")).replace(/\s+/g, " ").includes("the model's bits, not its accuracy"),
+             "the digits are said to be the model's bits");
+report.check(await page.eval(`document.getElementById("warnings-box").hidden`), "no warning at the worked point");
+report.check(await page.eval(`document.querySelectorAll("path.curve").length`) === 6, "six charts drawn");
+// 25 °C, 71.9 % ethanol by mass: the mixture viscosity between Bingham and
+// Jackson's 20 and 40 °C and 70 and 80 %; the density table is at 20 °C
+// only, and no mixture enthalpy is measured.
+const viscosityWorth = await text("viscosity-worth");
+report.check(/Bingham & Jackson, interpolated \(20–40 °C, 70–80 % ethanol by mass\); model −\d+\.\d %$/.test(viscosityWorth),
+             `the viscosity's measurement: ${viscosityWorth}`);
+for (const id of ["density-worth", "enthalpy-worth"]) {
+  report.check((await text(id)) === "no measurement nearby", `${id}: ${await text(id)}`);
+}
+
+// At a node of the data the measurement is the file's value, and the
+// deviation is the model's from it: 20 °C, 30 % ethanol by mass.
+{
+  await open("?T=20&unit=C&x1=0.3&basis=mass");
+  const x = [0.3 / mw1, 0.7 / mw2];
+  const x1 = x[0] / (x[0] + x[1]);
+  const x2 = x[1] / (x[0] + x[1]);
+  const t = 20 + 273.15;
+  report.check((await text("density")) === String(ew.density(t, x1, x2)), "density, °C and mass fractions");
+  report.check((await text("viscosity")) === String(ew.viscosity(t, x1, x2)), "viscosity, °C and mass fractions");
+  const worth = [["density-worth", "954.0 kg/m³, density table (20 °C, 30 % ethanol by mass); model ", ew.density(t, x1, x2), 954],
+                 ["viscosity-worth", "0.002710 Pa·s, Bingham & Jackson (20 °C, 30 % ethanol by mass); model ",
+                  ew.viscosity(t, x1, x2) * 1000, 2.71]];
+  for (const [id, start, model, measured] of worth) {
+    const deviation = (100 * (model - measured)) / measured;
+    const expected = `${start}${deviation < 0 ? "−" : "+"}${Math.abs(deviation).toFixed(1)} %`;
+    report.check((await text(id)) === expected, `${id}: ${await text(id)}, expected ${expected}`);
+  }
+  report.check((await text("point")).startsWith(`T = 20 °C (${t} K), w = (0.3, 0.7) mass fractions`),
+               `the summary in °C: ${await text("point")}`);
+  // Against composition at 20 °C: Bingham and Jackson's eleven, IAPWS 2008
+  // and the ethanol data page at the ends; against T at 30 %, theirs at 20,
+  // 40 and 60 °C.
+  const squares = (id) => page.eval(`document.querySelectorAll("#${id} .measured rect").length`);
+  report.check((await squares("chart-viscosity-x")) === 13, `viscosity against x1: ${await squares("chart-viscosity-x")} measurements`);
+  report.check((await squares("chart-viscosity-t")) === 3, `viscosity against T: ${await squares("chart-viscosity-t")} measurements`);
 }
 
 // --- Doubtful input: the warnings of ewmix-props ---------------------------------
 {
-  const dom = load("?T=2&x1=0.25&x2=0.5");
-  report.check(!/id="warnings-box" hidden/.test(dom), "warnings shown");
-  report.check(/outside 283.15 to 353.15 K/.test(dom), "T outside the compared range");
-  report.check(/sum to 0.75, not 1/.test(dom), "fractions that do not sum to 1");
-  report.check(/out of range/.test(text(dom, "viscosity") ?? ""), "the viscosity's range error");
+  await open("?T=2&x1=0.25&x2=0.5");
+  report.check(!(await page.eval(`document.getElementById("warnings-box").hidden`)), "warnings shown");
+  const warnings = await text("warnings");
+  report.check(/outside 283.15 to 353.15 K/.test(warnings), "T outside the compared range");
+  report.check(/sum to 0.75, not 1/.test(warnings), "fractions that do not sum to 1");
+  report.check(/out of range/.test(await text("viscosity-range")), "the viscosity's range error");
+  report.check((await text("viscosity-worth")) === "no measurement nearby", "no measurement at 2 K");
 }
 
-// --- Celsius and mass fractions, against the package's own values -------------
+// --- An invalid field after a valid point ------------------------------------------
 {
-  const { load: loadModule } = await import(pathToFileURL(entry).href);
-  const ew = await loadModule();
-  const t = 25 + 273.15;
-  const [mw1, mw2] = ew.molarMasses();
-  const n1 = 0.4 / mw1;
-  const n2 = (1 - 0.4) / mw2;
-  const x1 = n1 / (n1 + n2);
-  const x2 = n2 / (n1 + n2);
-  const dom = load("?T=25&unit=C&x1=0.4&basis=mass");
-  report.check(text(dom, "density") === String(ew.density(t, x1, x2)), "density, °C and mass fractions");
-  report.check(text(dom, "viscosity") === String(ew.viscosity(t, x1, x2)),
-               "viscosity, °C and mass fractions");
+  await open("?T=2&x1=0.5");  // a point with a warning, which must go too
+  const mark = (id) => page.eval(`(() => { const e = document.getElementById("${id}");
+    return [e.getAttribute("aria-invalid"), getComputedStyle(e).borderTopColor,
+            document.getElementById("${id}-error").textContent]; })()`);
+  const [, validBorder] = await mark("t");
+  for (const [id, typed, message] of [["t", "", "T is empty"], ["x1", "50%", "x1 is not a number"]]) {
+    await open("?T=2&x1=0.5");
+    await type(id, typed);
+    const [invalid, border, said] = await mark(id);
+    report.check(invalid === "true", `${id} = '${typed}': aria-invalid is ${invalid}`);
+    report.check(border !== validBorder, `${id} = '${typed}': a visible mark (border ${border})`);
+    report.check(said === message, `${id} = '${typed}': its message is '${said}'`);
+    report.check((await text("status")).includes(message), `${id} = '${typed}': the status line`);
+    for (const value of ["density", "enthalpy", "viscosity", "mean-molar-mass"]) {
+      report.check((await text(value)) === "—", `${id} = '${typed}': ${value} shows ${await text(value)}`);
+    }
+    report.check((await text("viscosity-worth")) === "", `${id} = '${typed}': no measurement left`);
+    report.check(await page.eval(`document.getElementById("warnings-box").hidden`), `${id} = '${typed}': no warning left`);
+    report.check(await page.eval(`document.querySelectorAll("path.curve").length`) === 0, `${id} = '${typed}': no chart left`);
+    report.check(!(await text("point")), `${id} = '${typed}': no summary left`);
+    await type(id, id === "t" ? "298.15" : "0.5");
+    report.check((await mark(id))[0] === null, `${id}: aria-invalid gone once the field is valid`);
+    report.check((await text("density")) !== "—", `${id}: values back once the field is valid`);
+  }
 }
 
-// --- The screenshot for the docs ------------------------------------------------
-// Also as at 200 % zoom: a window half as wide in CSS pixels, each drawn
-// as two device pixels. The layout reflows into fewer columns.
-const zoomed = screenshot.replace(/\.png$/, "-200-percent.png");
-for (const [file, size, scale] of [[screenshot, "1280,1000", "1"], [zoomed, "640,1400", "2"]]) {
-  load("?T=298.15&x1=0.5", [`--screenshot=${file}`, `--window-size=${size}`,
-                            `--force-device-scale-factor=${scale}`, "--hide-scrollbars"]);
-  report.check(existsSync(file), `screenshot ${file}`);
+// --- The °C button converts T; the address follows the form ---------------------
+{
+  await open("?T=298.15&x1=0.5");
+  await click("tunit-c");
+  report.check(await page.eval(`document.getElementById("t").value`) === "25", "298.15 K is 25 °C");
+  report.check((await text("density")) === String(ew.density(298.15, 0.5, 0.5)), "the same T after the switch");
+  report.check((await text("point")).startsWith("T = 25 °C (298.15 K)"), `the summary in °C: ${await text("point")}`);
+  const search = await page.eval("location.search");
+  report.check(search === "?T=25&x1=0.5&unit=C", `the address: ${search}`);
+  await type("t", "26.85");
+  await click("tunit-k");
+  report.check(await page.eval(`document.getElementById("t").value`) === "300", "26.85 °C is 300 K");
+  await type("x2", "0.25");
+  await click("basis-mass");
+  report.check(await page.eval("location.search") === "?T=300&x1=0.5&x2=0.25&basis=mass",
+               `the address: ${await page.eval("location.search")}`);
+  // The address opens the same point.
+  const shownDensity = await text("density");
+  await open(await page.eval("location.search"));
+  report.check((await text("density")) === shownDensity, "the address gives the same point back");
 }
+
+// --- Layout at 1280×800 and on a phone ---------------------------------------------
+async function fieldTops() {
+  return page.eval(`["t", "x1", "x2"].map((id) => document.getElementById(id).getBoundingClientRect().top)`);
+}
+// Every number on one line: an inline box broken over lines has a
+// rectangle per line.
+async function brokenNumbers() {
+  return page.eval(`(() => { const numbers = [...document.querySelectorAll("#results .number")];
+    return numbers.length !== 6 ? ["not six numbers"]
+                               : numbers.filter((e) => e.getClientRects().length !== 1).map((e) => e.id); })()`);
+}
+for (const [width, height, mobile] of [[1280, 800, false], [390, 844, true]]) {
+  await viewport(width, height, mobile);
+  loadTimes.push(await open("?T=298.15&x1=0.5"));
+  const tops = await fieldTops();
+  if (width > 700) {
+    report.check(Math.max(...tops) - Math.min(...tops) < 0.5, `at ${width}: the fields line up: ${tops}`);
+  }
+  const broken = await brokenNumbers();
+  report.check(broken.length === 0, `at ${width}: numbers broken over lines: ${broken}`);
+  const overflow = await page.eval("document.documentElement.scrollWidth");
+  report.check(overflow <= width, `at ${width}: the page is ${overflow} px wide`);
+  // On a phone the form fills the first screen: the picture shows the
+  // results, from the heading above them.
+  if (mobile) await page.eval(`document.getElementById("properties-heading").scrollIntoView()`);
+  const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+  const png = Buffer.from(data, "base64");
+  const file = `${screenshotPrefix}-${width}x${height}.png`;
+  writeFileSync(file, png);
+  report.check(png.readUInt32BE(16) === width && png.readUInt32BE(20) === height,
+               `${file} is ${png.readUInt32BE(16)}×${png.readUInt32BE(20)}`);
+}
+
+// --- Nothing blocked, nothing logged --------------------------------------------
+const violations = await page.eval("pageTest.violations");
+report.check(violations.length === 0, `blocked by the policy: ${violations}`);
+report.check(messages.length === 0, `the console is empty: ${messages.join(" | ")}`);
+await browser.close();
+
+const sorted = loadTimes.filter(Number.isFinite).sort((a, b) => a - b);
+console.log(`load from disk to the first values: ${sorted.map((t) => t.toFixed(0)).join(", ")} ms ` +
+            `(median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)} ms, ${sorted.length} loads)`);
 report.finish("page_test");
