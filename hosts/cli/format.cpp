@@ -56,7 +56,9 @@ char* format_shortest(char* first, double value) {
   if (std::isnan(value)) {
     // A NaN's sign and payload are the processor's, not the model's: the
     // same NaN prints "nan" or "-nan" by machine. It is shown as "nan".
-    std::memcpy(first, "nan", 3);
+    first[0] = 'n';
+    first[1] = 'a';
+    first[2] = 'n';
     return first + 3;
   }
   if (std::isinf(value) || value == 0.0) {

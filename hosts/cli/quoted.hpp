@@ -91,7 +91,8 @@ inline std::size_t character_count(const std::string& text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++count) {
-    const std::size_t length = bytes[i] >= 0x80 ? detail::utf8_sequence(bytes + i, text.size() - i) : 0;
+    const std::size_t length =
+        bytes[i] >= 0x80 ? detail::utf8_sequence(bytes + i, text.size() - i) : 0;
     i += length == 0 ? 1 : length;
   }
   return count;

@@ -26,8 +26,8 @@ constexpr const char guarantees_page[] =
     ;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double mw_ethanol = 0x1.708d5p+5;  // 46.069000244140625, the data set's MW(1)
-constexpr double mw_water = 0x1.203d7p+4;    // 18.014999389648438, MW(2)
+constexpr double mw_ethanol = 0x1.708d5p+5;           // 46.069000244140625, the data set's MW(1)
+constexpr double mw_water = 0x1.203d7p+4;             // 18.014999389648438, MW(2)
 constexpr double t_reference = 0x1.1126660000000p+8;  // 273.1499938964844 K
 
 double signalling_nan() {
@@ -61,8 +61,9 @@ std::vector<TrapCase> trap_cases() {
   const char* infinite_sum =
       "the density of a composition whose mass sum is infinite (∞/∞: an infinite fraction, "
       "or fractions whose products overflow)";
-  const char* huge_t = "the enthalpy at T = ±∞ or |T| above about 10^77 (∞ − ∞ or 0·∞ between "
-                       "its terms)";
+  const char* huge_t =
+      "the enthalpy at T = ±∞ or |T| above about 10^77 (∞ − ∞ or 0·∞ between "
+      "its terms)";
   const char* at_reference =
       "the enthalpy of an infinite fraction at exactly the reference temperature, "
       "273.1499938964844 K (0·∞)";
@@ -78,8 +79,9 @@ std::vector<TrapCase> trap_cases() {
       "viscosity and a fraction of the other sign";
   const char* signalling = "any routine given a signalling NaN that it reads";
   const char* reciprocal = "the viscosity at T = ±0 (1/T)";
-  const char* zero_sum_z = "the density of a composition whose mass sum is exactly zero with a "
-                           "term that is not (the mass fractions are ±∞)";
+  const char* zero_sum_z =
+      "the density of a composition whose mass sum is exactly zero with a "
+      "term that is not (the mass fractions are ±∞)";
   const char* cold = "the viscosity for 0 < T below about 2.2 K (a pure viscosity overflows)";
   const char* negative_subnormal =
       "the viscosity at a negative subnormal T (its reciprocal overflows)";

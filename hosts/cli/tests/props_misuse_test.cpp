@@ -152,13 +152,21 @@ std::vector<BadCommandLine> bad_command_lines() {
       {"DEL is escaped", {"--T", "2\x7f", "--x", "0.5,0.5"}, "'2\\x7f' is not a number"},
       // U+009B, the CSI, in UTF-8: a terminal takes it for ESC [.
       {"C1 controls are escaped",
-       {"--T", "\xc2\x9b" "2J\xc2\x85", "--x", "0.5,0.5"},
-       "'\\xc2\\x9b" "2J\\xc2\\x85' is not a number"},
+       {"--T",
+        "\xc2\x9b"
+        "2J\xc2\x85",
+        "--x", "0.5,0.5"},
+       "'\\xc2\\x9b"
+       "2J\\xc2\\x85' is not a number"},
       // A lone 0x9b is the CSI to a terminal in an 8-bit mode; a cut
       // sequence and an overlong form are not UTF-8 either.
       {"bytes that are not UTF-8 are escaped",
-       {"--T", "\x9b" "2J\xe2\x82\xc0\xaf", "--x", "0.5,0.5"},
-       "'\\x9b" "2J\\xe2\\x82\\xc0\\xaf' is not a number"},
+       {"--T",
+        "\x9b"
+        "2J\xe2\x82\xc0\xaf",
+        "--x", "0.5,0.5"},
+       "'\\x9b"
+       "2J\\xe2\\x82\\xc0\\xaf' is not a number"},
       {"other characters stay as they are",
        {"--T", "300\xc2\xa0K \xe2\x82\xac", "--x", "0.5,0.5"},
        "'300\xc2\xa0K \xe2\x82\xac' is not a number"},
@@ -228,11 +236,10 @@ TEST(PropsMisuseJunk, MessagesHoldNoControlCharacter) {
 // Writing to a full device is reported, not passed off as success: a
 // table, one point, the help and the version alike.
 TEST(PropsOutput, UnwritableOutputIsAnError) {
-  for (const char* args : {"--T 290:350:1 --x1 0:1:0.1 --csv", "--T 298.15 --x 0.5,0.5",
-                           "--help", "--version"}) {
+  for (const char* args :
+       {"--T 290:350:1 --x1 0:1:0.1 --csv", "--T 298.15 --x 0.5,0.5", "--help", "--version"}) {
     const std::string err = ::testing::TempDir() + "props_full_device.err";
-    const std::string command =
-        props_shell_command() + " " + args + " > /dev/full 2> " + err;
+    const std::string command = props_shell_command() + " " + args + " > /dev/full 2> " + err;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
     EXPECT_EQ(2, WEXITSTATUS(status)) << args;
