@@ -72,6 +72,16 @@ function markField(id, problem) {
 }
 
 const shown = (v, digits) => Number(v.toPrecision(digits)).toString();
+
+// A value as the page prints it: the shortest decimal that reads back as
+// the same binary64 number; an infinity or a NaN as ewmix-props and
+// python3 -m ewmix write them, "inf", "-inf" and "nan", the NaN's sign
+// (the processor's, not the model's) not shown.
+function decimal(v) {
+  if (Number.isNaN(v)) return "nan";
+  if (!Number.isFinite(v)) return v > 0 ? "inf" : "-inf";
+  return String(v);
+}
 const ranged = (values, unit) => values.map((v) => `${v}`).join("–") + unit;
 
 // What a value is worth, into its cell: the measurement that covers the
@@ -172,13 +182,13 @@ function update() {
   field("point").textContent = `${tText}, ${given}x = (${x1}, ${x2}) mole fractions (ethanol, water)`;
   field("molar-mass-ethanol").textContent = String(mwEthanol);
   field("molar-mass-water").textContent = String(mwWater);
-  field("mean-molar-mass").textContent = String(ew.meanMolarMass(x1, x2));
+  field("mean-molar-mass").textContent = decimal(ew.meanMolarMass(x1, x2));
   const rho = ew.density(t, x1, x2);
   const h = ew.enthalpy(t, x1, x2);
   const mu = ew.viscosity(t, x1, x2);
-  field("density").textContent = String(rho);
-  field("enthalpy").textContent = String(h);
-  field("viscosity").textContent = String(mu);
+  field("density").textContent = decimal(rho);
+  field("enthalpy").textContent = decimal(h);
+  field("viscosity").textContent = decimal(mu);
   field("viscosity-range").textContent =
     ew.rangeErrors.count > 0 ? " (a pure viscosity is out of range)" : "";
 

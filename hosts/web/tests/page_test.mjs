@@ -177,6 +177,12 @@ for (const id of ["density-worth", "enthalpy-worth"]) {
   report.check(/sum to 0.75, not 1/.test(warnings), "fractions that do not sum to 1");
   report.check(/out of range/.test(await text("viscosity-range")), "the viscosity's range error");
   report.check((await text("viscosity-worth")) === "no measurement nearby", "no measurement at 2 K");
+  // An empty composition: 0/0 in the density, the viscosity infinite at 0 K.
+  await open("?T=0&x1=0&x2=0");
+  report.check((await text("density")) === "nan", `the density of nothing: ${await text("density")}`);
+  report.check((await text("viscosity")) === "nan", `the viscosity at 0 K of nothing: ${await text("viscosity")}`);
+  await open("?T=0&x1=0.5");
+  report.check((await text("viscosity")) === "inf", `the viscosity at 0 K: ${await text("viscosity")}`);
 }
 
 // --- An invalid field after a valid point ------------------------------------------
