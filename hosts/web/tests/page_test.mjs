@@ -80,13 +80,15 @@ async function viewport(width, height, mobile = false) {
   await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
 }
 
-// Opens the page at `query` and waits for its values; returns the time
-// from the start of the navigation to the first values, in ms, as the page
-// measured it.
+// Opens the page at `query` and waits for its values. The time from the
+// start of each navigation to the first values, in ms, as the page measured
+// it, goes into loadTimes.
+const loadTimes = [];
 async function open(query) {
   await page.navigate(`${pathToFileURL(pagePath).href}${query}`);
   await page.until(`window.pageTest && pageTest.readyAt !== undefined || document.body?.dataset.state === "invalid"`);
-  return page.eval("pageTest.readyAt");
+  const readyAt = await page.eval("pageTest.readyAt");
+  if (readyAt !== undefined) loadTimes.push(readyAt);
 }
 
 const text = (id) => page.eval(`document.getElementById(${JSON.stringify(id)}).textContent`);
@@ -124,8 +126,7 @@ for (const [x1, needs] of [[0.25, { enthalpy: 17, "mean-molar-mass": 17 }], [0.0
 }
 
 // The worked point: the sentence on the digits, the values' worth.
-const loadTimes = [];
-loadTimes.push(await open("?T=298.15&x1=0.5"));
+await open("?T=298.15&x1=0.5");
 report.check((await text("exact-bits")).replace(/\s+/g, " ").includes("the model's bits, not its accuracy"),
              "the digits are said to be the model's bits");
 report.check(await page.eval(`document.getElementById("warnings-box").hidden`), "no warning at the worked point");
@@ -248,7 +249,7 @@ async function brokenNumbers() {
 }
 for (const [width, height, mobile] of [[1280, 800, false], [390, 844, true]]) {
   await viewport(width, height, mobile);
-  loadTimes.push(await open("?T=298.15&x1=0.5"));
+  await open("?T=298.15&x1=0.5");
   const tops = await fieldTops();
   if (width > 700) {
     report.check(Math.max(...tops) - Math.min(...tops) < 0.5, `at ${width}: the fields line up: ${tops}`);
@@ -274,7 +275,8 @@ report.check(violations.length === 0, `blocked by the policy: ${violations}`);
 report.check(messages.length === 0, `the console is empty: ${messages.join(" | ")}`);
 await browser.close();
 
-const sorted = loadTimes.filter(Number.isFinite).sort((a, b) => a - b);
-console.log(`load from disk to the first values: ${sorted.map((t) => t.toFixed(0)).join(", ")} ms ` +
-            `(median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)} ms, ${sorted.length} loads)`);
+const sorted = [...loadTimes].sort((a, b) => a - b);
+console.log(`load from disk to the first values: the first ${loadTimes[0].toFixed(0)} ms, then ` +
+            `${sorted[0].toFixed(0)} to ${sorted[sorted.length - 1].toFixed(0)} ms, median ` +
+            `${sorted[Math.floor(sorted.length / 2)].toFixed(0)} ms over ${sorted.length} loads`);
 report.finish("page_test");
