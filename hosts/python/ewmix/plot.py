@@ -12,6 +12,7 @@ whose temperatures span the curve's gives points at its compositions, each
 interpolated to the curve between the two nearest entries."""
 
 import csv
+import io
 import math
 import os
 from collections import namedtuple
@@ -251,8 +252,18 @@ def draw(library, prop, against, temperatures, x_ethanol, output, t_unit="K", ti
     axes.grid(True, alpha=0.3)
     axes.legend(fontsize="small")
     figure.tight_layout()
-    figure.savefig(output, dpi=dpi)
+    # Drawn into memory and written here: matplotlib's own writing of a
+    # file lets a failed write pass (a full disk gives an empty or cut file
+    # and no error). The format is the suffix's, as matplotlib chooses it.
+    suffix = os.path.splitext(output)[1][1:].lower()
+    image = io.BytesIO()
+    figure.savefig(image, format=suffix or matplotlib.rcParams["savefig.format"], dpi=dpi)
     pyplot.close(figure)
+    try:
+        with open(output, "wb") as f:
+            f.write(image.getbuffer())
+    except OSError as error:
+        raise OSError("cannot write %s: %s" % (output, error.strerror or error)) from None
     return drawn_points
 
 

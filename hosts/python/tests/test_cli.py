@@ -180,6 +180,14 @@ class Plot(unittest.TestCase):
                                  (result.returncode, result.stderr))
                 self.assertFalse(os.path.exists(self.path("x.png")))
 
+    def test_a_chart_that_cannot_be_written_is_an_error(self):
+        for output, reason in (("/dev/full", "No space left on device"),
+                               (self.path("no/such/folder/x.svg"), "No such file or directory")):
+            with self.subTest(output=output):
+                result = run("plot", "viscosity", "--T", "290:350:1", "-o", output)
+                self.assertEqual((2, "python3 -m ewmix: cannot write %s: %s\n" % (output, reason)),
+                                 (result.returncode, result.stderr))
+
     def test_bad_range_is_one_line_on_stderr(self):
         result = run("plot", "enthalpy", "--T", "300:280:1", "-o", self.path("x.png"))
         self.assertEqual(2, result.returncode)
