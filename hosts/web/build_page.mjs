@@ -25,8 +25,8 @@ const placeholder = /^<script type="module" src="calculator\.js"><\/script>$/m;
 let html = readFileSync(page, "utf8");
 if (!placeholder.test(html)) throw new Error(`${page}: no calculator.js script to inline`);
 
-const data = texts.map((spec) => {
-  const [name, path] = spec.split(/=(.*)/s);
+const data = texts.map((option) => {
+  const [name, path] = option.split(/=(.*)/s);
   const text = readFileSync(path, "utf8");
   // JSON's string escapes are JavaScript's; < is escaped too, so that no
   // text of the file can close the script.
