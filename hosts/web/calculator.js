@@ -96,13 +96,14 @@ function showWorth(id, measurement, model, { unitText, factor }) {
     cell.replaceChildren(none);
     return;
   }
-  const { value, label, temperatures, percents } = measurement;
+  const { value, label, citation, temperatures, percents } = measurement;
   const interpolated = temperatures.length > 1 || percents.length > 1;
   const where = `${ranged(temperatures, " °C")}, ${ranged(percents, " % ethanol by mass")}`;
   const deviation = (100 * (model * factor - value)) / value;
   const sign = deviation > 0 ? "+" : deviation < 0 ? "−" : "±";
   const text = document.createElement("span");
   text.className = "measured";
+  text.title = citation;
   text.textContent = `${(value / factor).toPrecision(4)} ${unitText}, ${label}` +
                      `${interpolated ? ", interpolated" : ""} (${where}); model `;
   const dev = document.createElement("span");

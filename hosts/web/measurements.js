@@ -59,6 +59,7 @@ class DataSet {
     this.unit = rows[0].unit;
     this.source = rows[0].source;
     this.label = source.label;
+    this.citation = source.citation;
     this.temperatures = sortedUnique(rows.map((r) => r.tC));
     this.percents = sortedUnique(rows.map((r) => r.percent));
     this.values = new Map(rows.map((r) => [`${r.tC}/${r.percent}`, r.value]));
@@ -119,11 +120,12 @@ export function dataSets({ sources, rows }) {
 }
 
 // The measurement of the first set that covers the point, or undefined:
-// {value, label, temperatures, percents}, the label the source's.
+// {value, label, citation, temperatures, percents}, the label and the
+// citation the source's.
 export function measuredAt(sets, tC, percent) {
   for (const set of sets ?? []) {
     if (set.coversTemperature(tC) && set.coversComposition(percent)) {
-      return { ...set.at(tC, percent), label: set.label, unit: set.unit };
+      return { ...set.at(tC, percent), label: set.label, citation: set.citation, unit: set.unit };
     }
   }
   return undefined;

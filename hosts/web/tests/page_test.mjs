@@ -137,6 +137,8 @@ report.check(await page.eval(`document.querySelectorAll("path.curve").length`) =
 const viscosityWorth = await text("viscosity-worth");
 report.check(/Bingham & Jackson, interpolated \(20–40 °C, 70–80 % ethanol by mass\); model −\d+\.\d %$/.test(viscosityWorth),
              `the viscosity's measurement: ${viscosityWorth}`);
+report.check((await page.eval(`document.querySelector("#viscosity-worth .measured").title`)).includes("chestofbooks.com"),
+             "the source's citation in the measurement's tooltip");
 for (const id of ["density-worth", "enthalpy-worth"]) {
   report.check((await text(id)) === "no measurement nearby", `${id}: ${await text(id)}`);
 }
