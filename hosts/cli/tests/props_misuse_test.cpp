@@ -214,7 +214,14 @@ TEST(PropsMisuseJunk, MessagesHoldNoControlCharacter) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     return static_cast<char>(state >> 56);
   };
-  for (int run = 0; run < 200; ++run) {
+  // The escaping is the same code on every target: under an emulator,
+  // where each start costs some 100 ms, fewer runs.
+#ifdef EWMIX_PROPS_EMULATOR
+  constexpr int runs = 40;
+#else
+  constexpr int runs = 200;
+#endif
+  for (int run = 0; run < runs; ++run) {
     std::string junk;
     for (int i = 0; i < 12; ++i) junk += next_byte();
     junk.erase(std::remove(junk.begin(), junk.end(), '\0'), junk.end());
