@@ -1,0 +1,8 @@
+"""The calculations behind the ewmix worksheet functions, without UNO.
+
+ewmix_calc.py, the extension's UNO component, hands Calc's arguments to
+functions.py and returns what it gives back; everything that decides a
+value, a warning or an error is here, in plain Python: library.py finds and
+calls the ewmix library, rules.py holds the input rules and their warning
+texts, arguments.py reads and broadcasts the cells.
+"""

@@ -1,0 +1,111 @@
+"""Calc's arguments, read into matrices of binary64 values.
+
+An `any` argument of an add-in function arrives as None (left out), a
+float (a number or a cell holding one), a str (a text or a cell holding
+one) or, from a range or an inline array, a tuple of rows, each a tuple of
+those. A text that is a plain decimal ("298.15", "1e-3") is read as
+ewmix-props reads it, correctly rounded, so that a column imported as text
+keeps all 17 digits of a value; any other text is an error."""
+
+import math
+import re
+
+
+class ArgumentError(Exception):
+    """An argument the functions cannot take: the text is shown by
+    EWMIX.CHECK, and the property functions return an error value."""
+
+
+# A decimal as ewmix-props takes it: an optional sign, digits with an
+# optional point, an optional exponent; nothing else.
+_DECIMAL = re.compile(r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?\Z")
+_QUOTED_LIMIT = 80
+
+
+def quoted(text):
+    """User text in a message: quoted, control characters escaped, cut at
+    80 characters."""
+    shown = "".join("\\x%02x" % ord(c) if ord(c) < 0x20 or ord(c) == 0x7f else c
+                    for c in text[:_QUOTED_LIMIT])
+    return "'%s'%s" % (shown, "..." if len(text) > _QUOTED_LIMIT else "")
+
+
+def _number(value, what):
+    if isinstance(value, bool):
+        return 1.0 if value else 0.0
+    if isinstance(value, (int, float)):
+        value = float(value)
+        if not math.isfinite(value):
+            raise ArgumentError("%s: %s is not a finite number" % (what, value))
+        return value
+    if isinstance(value, str):
+        text = value.strip()
+        if not _DECIMAL.match(text):
+            raise ArgumentError("%s: %s is not a number" % (what, quoted(value)))
+        number = float(text)
+        if math.isinf(number):
+            raise ArgumentError("%s: %s is beyond the range of binary64 numbers"
+                                % (what, quoted(value)))
+        return number
+    if value is None:
+        raise ArgumentError("%s: an empty cell" % what)
+    raise ArgumentError("%s: a value of type %s is not a number" % (what, type(value).__name__))
+
+
+class Matrix:
+    """rows x columns values, row by row; a single value is 1 x 1."""
+
+    def __init__(self, rows, columns, values):
+        self.rows, self.columns, self.values = rows, columns, values
+
+    def at(self, row, column):
+        # A dimension of one is repeated along the other argument's.
+        return self.values[(row if self.rows > 1 else 0) * self.columns +
+                           (column if self.columns > 1 else 0)]
+
+
+def matrix(value, what):
+    """The argument as a Matrix of floats; ArgumentError names `what` and,
+    in a range, the cell."""
+    if isinstance(value, (tuple, list)):
+        rows = [tuple(row) if isinstance(row, (tuple, list)) else (row,) for row in value]
+        if not rows or not rows[0]:
+            raise ArgumentError("%s: an empty range" % what)
+        columns = len(rows[0])
+        values = []
+        for r, row in enumerate(rows):
+            if len(row) != columns:
+                raise ArgumentError("%s: rows of different lengths" % what)
+            for c, item in enumerate(row):
+                place = what if len(rows) == 1 and columns == 1 else \
+                    "%s (row %d, column %d of the range)" % (what, r + 1, c + 1)
+                values.append(_number(item, place))
+        return Matrix(len(rows), columns, values)
+    return Matrix(1, 1, [_number(value, what)])
+
+
+def choice(value, what, first, second):
+    """A text option: `first` when left out, else `first` or `second`
+    exactly; False for `first`, True for `second`."""
+    if isinstance(value, (tuple, list)) and len(value) == 1 and len(value[0]) == 1:
+        value = value[0][0]
+    if value is None or value == first:
+        return False
+    if value == second:
+        return True
+    shown = quoted(value) if isinstance(value, str) else repr(value)
+    raise ArgumentError("%s: %s is not %s or %s" % (what, shown, first, second))
+
+
+def broadcast(matrices):
+    """The shape all `matrices` give together: in each dimension the
+    largest, every other one 1 or the same (a row against a column gives a
+    table)."""
+    rows = max(m.rows for m in matrices)
+    columns = max(m.columns for m in matrices)
+    for m in matrices:
+        if m.rows not in (1, rows) or m.columns not in (1, columns):
+            sizes = " and ".join("%dx%d" % (n.rows, n.columns) for n in matrices)
+            raise ArgumentError("ranges of %s cells do not fit together: each must have as "
+                                "many rows and columns as the largest, or one" % sizes)
+    return rows, columns
