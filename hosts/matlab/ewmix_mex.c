@@ -1,0 +1,222 @@
+/*
+ * ewmix for MATLAB and GNU Octave: one MEX gateway over the five routines.
+ *
+ *   mw   = ewmix('molar_masses')              [MW(ethanol) MW(water)], kg/kmol
+ *   M    = ewmix('mean_molar_mass', x1 [, x2])                        kg/kmol
+ *   rho  = ewmix('density',   T, x1 [, x2])                           kg/m^3
+ *   h    = ewmix('enthalpy',  T, x1 [, x2])    relative to 273.15 K, kJ/mol
+ *   mu   = ewmix('viscosity', T, x1 [, x2])                           Pa*s
+ *
+ * T in kelvin and the mole fractions are real double arrays of any sizes
+ * that MATLAB's implicit expansion accepts together (in each dimension the
+ * same size, or 1); the result has the expanded size, each element the
+ * library's binary64 value for that point, bit for bit. x2 left out is
+ * 1 - x1. Where the viscosity routine sets errno to ERANGE (a pure viscosity
+ * overflowed or underflowed: T far below the liquid range) the value is
+ * returned all the same, with one warning "ewmix:range" for the call.
+ *
+ * Errors, each with an identifier: ewmix:usage (the number of arguments or
+ * results), ewmix:unknownProperty, ewmix:notRealDouble (an input that is not
+ * a real, full double array: integers, single, logical, char, complex,
+ * sparse, cell or struct), ewmix:sizeMismatch.
+ *
+ * Built with Octave's `mkoctfile --mex` or MATLAB's `mex`, linked with the
+ * library: docs/hosts/matlab.md.
+ */
+#include <errno.h>
+#include <stddef.h>
+#include <string.h>
+
+#include "ewmix.h"
+#include "mex.h"
+
+/* The most dimensions an input may have; MATLAB and Octave arrays rarely
+ * have more than four. */
+#define MAX_DIMS 32
+
+typedef struct {
+  const char *name;
+  ewmix_property_routine *routine;
+  int takes_t; /* T is its first array argument */
+} Property;
+
+static const Property properties[] = {
+    {"mean_molar_mass", SU55IF_PULAVMOLW, 0},
+    {"density", SU55IF_PULDMASS, 1},
+    {"enthalpy", SU55IF_PULENTH, 1},
+    {"viscosity", SU55IF_PULVISC, 1},
+};
+
+static const Property *property_named(const char *name) {
+  size_t i;
+  for (i = 0; i < sizeof properties / sizeof properties[0]; ++i) {
+    if (strcmp(properties[i].name, name) == 0) return &properties[i];
+  }
+  return NULL;
+}
+
+/* One input array, seen through the expanded shape: the step in elements
+ * for each dimension, 0 where the input has size 1 and is repeated. */
+typedef struct {
+  const double *values;
+  size_t stride[MAX_DIMS];
+} Input;
+
+static void require_real_double(const mxArray *a, const char *what) {
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a)) {
+    mexErrMsgIdAndTxt("ewmix:notRealDouble", "%s must be a real, full double array, not %s%s%s",
+                      what, mxIsComplex(a) ? "complex " : "", mxIsSparse(a) ? "sparse " : "",
+                      mxGetClassName(a));
+  }
+}
+
+/* The expanded size of the inputs, into dims; returns its dimension count. */
+static mwSize expanded_size(const mxArray *const *arrays, const char *const *names, int count,
+                            mwSize *dims) {
+  mwSize ndims = 2, d;
+  int i;
+  for (i = 0; i < count; ++i) {
+    if (mxGetNumberOfDimensions(arrays[i]) > ndims) ndims = mxGetNumberOfDimensions(arrays[i]);
+  }
+  if (ndims > MAX_DIMS) {
+    mexErrMsgIdAndTxt("ewmix:sizeMismatch", "more than %d dimensions", MAX_DIMS);
+  }
+  for (d = 0; d < ndims; ++d) {
+    mwSize size = 1;
+    for (i = 0; i < count; ++i) {
+      const mwSize n = d < mxGetNumberOfDimensions(arrays[i]) ? mxGetDimensions(arrays[i])[d] : 1;
+      if (n == 1) continue;
+      if (size == 1) {
+        size = n;
+      } else if (n != size) {
+        mexErrMsgIdAndTxt("ewmix:sizeMismatch",
+                          "the sizes of %s and %s differ in dimension %d (%d and %d): "
+                          "each must be the same or 1",
+                          names[0], names[i], (int)d + 1, (int)size, (int)n);
+      }
+    }
+    dims[d] = size;
+  }
+  return ndims;
+}
+
+/* The routine at every point of the expanded shape: the one place the
+ * gateway calls the library. Each point's inputs go into a value vector of
+ * three (T, x1, x2) and its result into a vector of one; x2 is 1 - x1 where
+ * no x2 is given. Returns how many points set errno to ERANGE and, in
+ * first_range, the first of them (0-based, in MATLAB's element order). */
+static size_t evaluate(const Property *p, mwSize ndims, const mwSize *dims, const Input *inputs,
+                       int have_x2, double *out, size_t count, size_t *first_range) {
+  const int64_t nc = 2, iypos = 1;
+  const int64_t three_inputs[3] = {1, 1, 2}; /* T, the unread second input, x1 */
+  const int64_t composition = 2;
+  const int64_t *ixpos = p->takes_t ? three_inputs : &composition;
+  size_t index[MAX_DIMS] = {0};
+  size_t offset[3] = {0, 0, 0}; /* into T, x1, x2 */
+  size_t k, ranges = 0;
+  const int first_fraction = p->takes_t ? 1 : 0;
+  for (k = 0; k < count; ++k) {
+    double xval[3], yval[1];
+    mwSize d;
+    xval[0] = p->takes_t ? inputs[0].values[offset[0]] : 0.0;
+    xval[1] = inputs[first_fraction].values[offset[first_fraction]];
+    xval[2] = have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]]
+                      : 1.0 - xval[1];
+    errno = 0;
+    p->routine(xval, &nc, yval, NULL, ixpos, &iypos, NULL);
+    if (errno == ERANGE) {
+      if (ranges == 0) *first_range = k;
+      ++ranges;
+    }
+    out[k] = yval[0];
+    /* The next point: column-major, the first dimension fastest. */
+    for (d = 0; d < ndims; ++d) {
+      int i;
+      if (++index[d] < (size_t)dims[d]) {
+        for (i = 0; i < 3; ++i) offset[i] += inputs[i].stride[d];
+        break;
+      }
+      for (i = 0; i < 3; ++i) offset[i] -= (index[d] - 1) * inputs[i].stride[d];
+      index[d] = 0;
+    }
+  }
+  return ranges;
+}
+
+static void molar_masses(int nlhs, mxArray *plhs[], int nrhs) {
+  const int64_t ncy = 2, iypos = 1;
+  if (nrhs != 1 || nlhs > 1) {
+    mexErrMsgIdAndTxt("ewmix:usage", "usage: mw = ewmix('molar_masses')");
+  }
+  plhs[0] = mxCreateDoubleMatrix(1, 2, mxREAL);
+  SU55IF_PULMOLWTS(NULL, NULL, mxGetPr(plhs[0]), &ncy, NULL, &iypos, NULL);
+}
+
+void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  char name[32];
+  const Property *p;
+  const mxArray *arrays[3];
+  const char *names[3];
+  Input inputs[3];
+  mwSize dims[MAX_DIMS], ndims;
+  int count, i, have_x2;
+  size_t points, ranges, first_range = 0;
+  mwSize d;
+
+  if (nrhs < 1 || !mxIsChar(prhs[0]) || mxGetString(prhs[0], name, sizeof name) != 0) {
+    mexErrMsgIdAndTxt("ewmix:usage",
+                      "usage: ewmix(property, T, x1 [, x2]), the property one of "
+                      "'molar_masses', 'mean_molar_mass', 'density', 'enthalpy', 'viscosity'");
+  }
+  if (strcmp(name, "molar_masses") == 0) {
+    molar_masses(nlhs, plhs, nrhs);
+    return;
+  }
+  p = property_named(name);
+  if (p == NULL) {
+    mexErrMsgIdAndTxt("ewmix:unknownProperty",
+                      "unknown property '%s': give 'molar_masses', 'mean_molar_mass', "
+                      "'density', 'enthalpy' or 'viscosity'",
+                      name);
+  }
+  count = nrhs - 1;
+  if (count < 1 + p->takes_t || count > 2 + p->takes_t || nlhs > 1) {
+    mexErrMsgIdAndTxt("ewmix:usage", p->takes_t ? "usage: ewmix('%s', T, x1 [, x2])"
+                                                : "usage: ewmix('%s', x1 [, x2])",
+                      name);
+  }
+  have_x2 = count == 2 + p->takes_t;
+  for (i = 0; i < count; ++i) {
+    static const char *const with_t[3] = {"T", "x1", "x2"};
+    static const char *const without_t[2] = {"x1", "x2"};
+    arrays[i] = prhs[1 + i];
+    names[i] = p->takes_t ? with_t[i] : without_t[i];
+    require_real_double(arrays[i], names[i]);
+  }
+  ndims = expanded_size(arrays, names, count, dims);
+
+  /* Each input's step per dimension of the expanded shape; the unused
+   * inputs of the three (no T, no x2) get steps of 0. */
+  memset(inputs, 0, sizeof inputs);
+  for (i = 0; i < count; ++i) {
+    const mwSize n = mxGetNumberOfDimensions(arrays[i]);
+    size_t step = 1;
+    inputs[i].values = mxGetPr(arrays[i]);
+    for (d = 0; d < ndims; ++d) {
+      const mwSize size = d < n ? mxGetDimensions(arrays[i])[d] : 1;
+      inputs[i].stride[d] = size == 1 ? 0 : step;
+      step *= size;
+    }
+  }
+  plhs[0] = mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, mxREAL);
+  points = mxGetNumberOfElements(plhs[0]);
+  if (points == 0) return;
+  ranges = evaluate(p, ndims, dims, inputs, have_x2, mxGetPr(plhs[0]), points, &first_range);
+  if (ranges > 0) {
+    mexWarnMsgIdAndTxt("ewmix:range",
+                       "a pure viscosity overflowed or underflowed (errno ERANGE) at %lu "
+                       "of %lu points, the first at element %lu: T far below the liquid range",
+                       (unsigned long)ranges, (unsigned long)points,
+                       (unsigned long)first_range + 1);
+  }
+}
