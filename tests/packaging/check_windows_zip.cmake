@@ -1,5 +1,5 @@
 # Makes the release zip with this build's CPack configuration, unpacks it,
-# checks what it holds, and builds two small hosts from it alone: one by the
+# checks what it holds (the Calc extension with the zip's own DLL inside), and builds two small hosts from it alone: one by the
 # MinGW compiler through lib/ewmix.lib, and (where Clang and lld-link are at
 # hand) one linked in Microsoft's manner, with no C runtime, through the same
 # file. Both run under Wine against the zip's bin/ewmix.dll.
@@ -34,7 +34,7 @@ message(STATUS "${ZIP_NAME}.zip:\n  ${shown}")
 
 set(missing)
 foreach(file bin/ewmix.dll lib/libewmix.dll.a lib/ewmix.lib lib/ewmix.def include/ewmix.h
-             include/ewmix.f90 README.md LICENSE)
+             include/ewmix.f90 README.md LICENSE spreadsheets/ewmix.bas spreadsheets/ewmix.oxt)
   if(NOT EXISTS ${top}/${file})
     list(APPEND missing ${file})
   endif()
@@ -42,6 +42,29 @@ endforeach()
 if(missing)
   message(FATAL_ERROR "the zip lacks ${missing}")
 endif()
+# The Calc extension carries this zip's DLL, where its library.py looks for
+# it on Windows of the same bitness.
+if(BITS EQUAL 32)
+  set(oxt_machine x86)
+else()
+  set(oxt_machine x86_64)
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/oxt)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${top}/spreadsheets/ewmix.oxt
+                WORKING_DIRECTORY ${WORK_DIR}/oxt RESULT_VARIABLE rc)
+foreach(file META-INF/manifest.xml description.xml ewmix.rdb ewmix_calc.py CalcAddIns.xcu
+             pythonpath/ewmix_sheet/functions.py pythonpath/ewmix_sheet/input-rules.json
+             lib/windows-${oxt_machine}/ewmix.dll)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK_DIR}/oxt/${file})
+    message(FATAL_ERROR "spreadsheets/ewmix.oxt lacks ${file}")
+  endif()
+endforeach()
+file(SHA256 ${WORK_DIR}/oxt/lib/windows-${oxt_machine}/ewmix.dll oxt_dll)
+file(SHA256 ${top}/bin/ewmix.dll zip_dll)
+if(NOT oxt_dll STREQUAL zip_dll)
+  message(FATAL_ERROR "the ewmix.dll in spreadsheets/ewmix.oxt is not the zip's bin/ewmix.dll")
+endif()
+
 # The library and its files only: no test or demo program.
 list(FILTER listing INCLUDE REGEX "\\.exe$")
 if(listing)
