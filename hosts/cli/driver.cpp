@@ -58,6 +58,14 @@ int run(const Options& o) {
     throw std::invalid_argument("--basis: " + quoted_text(o.basis) + " is not mole or mass");
   }
   shown.mass_basis = o.basis == "mass";
+  if (o.csv_separator == "," || o.csv_separator == ";") {
+    shown.csv_separator = o.csv_separator[0];
+  } else if (o.csv_separator == "tab" || o.csv_separator == "\t") {
+    shown.csv_separator = '\t';
+  } else {
+    throw std::invalid_argument("--csv-separator: " + quoted_text(o.csv_separator) +
+                                " is not , ; or tab");
+  }
   const Range t = parse_range(o.t_text, "--T", max_points_per_axis);
   Range x1;
   bool explicit_pair = false;

@@ -67,10 +67,15 @@ std::optional<Options> parse_options(int argc, char** argv) {
       "program, else the one beside it)");
   auto* csv_option =
       app.add_flag("--csv", o.csv, "print comma-separated values with a header line");
+  auto* separator_option = app.add_option(
+      "--csv-separator", o.csv_separator,
+      "the CSV's field separator: , (default), ; or tab, for a spreadsheet whose decimal "
+      "separator is a comma; implies --csv (the decimal point stays a point)");
   app.add_flag("--json", o.json,
                "print JSON Lines: one object per point, keyed by the CSV names; "
                "an infinity or NaN is the string \"inf\", \"-inf\" or \"nan\"")
-      ->excludes(csv_option);
+      ->excludes(csv_option)
+      ->excludes(separator_option);
   app.add_flag("--version", o.version,
                "print this program's version, the library file it loads and that file's version");
   auto* properties_option =
@@ -123,6 +128,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     throw std::invalid_argument("--library: the path is empty");
   }
   o.x_given = x_option->count() != 0;
+  o.csv_separator_given = separator_option->count() != 0;
+  if (o.csv_separator_given) o.csv = true;
   o.properties_given = properties_option->count() != 0;
   return o;
 }

@@ -21,6 +21,9 @@ struct Options {
   std::string enthalpy_unit = "kJ/mol";
   std::string basis = "mole";
   bool csv = false;
+  // --csv-separator as given: ",", ";" or "tab".
+  std::string csv_separator = ",";
+  bool csv_separator_given = false;
   bool json = false;
   bool version = false;
 };

@@ -66,6 +66,7 @@ void TableWriter::footer() {
 TableWriter::TableWriter(OutputBuffer& out, TableFormat format, const Shown& shown)
     : out_(out),
       format_(format),
+      separator_(format == TableFormat::csv ? shown.csv_separator : ' '),
       celsius_(shown.units.celsius_input),
       mass_basis_(shown.mass_basis) {
   if (celsius_) add("T [C]", "T_C", 10);
@@ -101,7 +102,7 @@ void TableWriter::header() {
   if (format_ == TableFormat::json) return;  // every object names its values
   const bool csv = format_ == TableFormat::csv;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (i != 0) out_.put(csv ? ',' : ' ');
+    if (i != 0) out_.put(separator_);
     const std::string& text = csv ? columns_[i].key : columns_[i].header;
     out_.put(text);
     if (!csv && i + 1 < columns_.size() && text.size() < columns_[i].width) {
@@ -116,7 +117,7 @@ void TableWriter::cell(std::size_t i, double value) {
   if (format_ == TableFormat::json) {
     out_.put(column.key);
   } else if (i != 0) {
-    out_.put(format_ == TableFormat::csv ? ',' : ' ');
+    out_.put(separator_);
   }
   Cell& c = cells_[i];
   std::uint64_t bits;

@@ -34,6 +34,9 @@ struct Shown {
   Selection selection{};
   Units units;
   bool mass_basis = false;
+  // Between the fields of a CSV line: ',', or ';' or a tab for a spreadsheet
+  // that reads a comma as the decimal separator.
+  char csv_separator = ',';
 };
 
 // One point as a block of text: its inputs, one line per property, and the
@@ -69,6 +72,8 @@ class TableWriter {
 
   OutputBuffer& out_;
   TableFormat format_;
+  // What goes between two fields: the CSV's separator, or a space.
+  char separator_;
   bool celsius_;
   bool mass_basis_;
   std::vector<Column> columns_;

@@ -271,6 +271,19 @@ class Version(unittest.TestCase):
                                      lines[1:])
 
 
+class Separators(unittest.TestCase):
+    def test_semicolon_and_tab_give_the_comma_table_with_another_separator(self):
+        args = ["--T", "20:40:10", "--x1", "0,0.25", "--basis", "mass", "--T-unit", "C"]
+        comma = run(*args, "--csv").stdout
+        for given, separator in ((";", ";"), ("tab", "\t"), ("\t", "\t"), (",", ",")):
+            with self.subTest(given=given):
+                # Implies --csv, and the decimal point stays a point.
+                result = run(*args, "--csv-separator", given)
+                self.assertEqual((0, ""), (result.returncode, result.stderr))
+                self.assertEqual(comma.replace(",", separator), result.stdout)
+                self.assertEqual(result.stdout, run(*args, "--csv", "--csv-separator", given).stdout)
+
+
 class Misuse(unittest.TestCase):
     def test_bad_choices_are_one_line_and_exit_2(self):
         cases = [
@@ -281,6 +294,9 @@ class Misuse(unittest.TestCase):
             (["--viscosity-unit", "cP"], "ewmix-props: --viscosity-unit: 'cP' is not Pa.s or mPa.s\n"),
             (["--enthalpy-unit", "kcal"], "ewmix-props: --enthalpy-unit: 'kcal' is not kJ/mol or J/mol\n"),
             (["--basis", "volume"], "ewmix-props: --basis: 'volume' is not mole or mass\n"),
+            (["--csv-separator", "|"], "ewmix-props: --csv-separator: '|' is not , ; or tab\n"),
+            (["--csv-separator", ";", "--json"],
+             "ewmix-props: --csv-separator and --json cannot be given together\n"),
         ]
         for extra, message in cases:
             with self.subTest(extra=extra):
