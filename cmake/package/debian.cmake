@@ -5,7 +5,8 @@
 #                                 library installed there lands in it too)
 #   development  -> libewmix-dev  header, libewmix.so, CMake package, ewmix.pc,
 #                                 the Fortran interface source, ewmix(3)
-#   tools        -> ewmix-tools   ewmix-props and ewmix-props(1)
+#   tools        -> ewmix-tools   ewmix-props and ewmix-props(1), and the Calc
+#                                 extension ewmix.oxt (using libewmix1)
 #
 # The build is configured for /usr by build_debian_packages.cmake.
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
@@ -136,7 +137,8 @@ ethanol-water mixture.
 .
 This package holds ewmix-props, which prints those properties for one
 state or over a grid of temperatures and compositions, as a table or as
-CSV.")
+CSV, and ewmix.oxt, an extension for LibreOffice Calc with worksheet
+functions for them (added with unopkg or the Extension Manager).")
 
 # CPack of CMake 3.25 writes no Multi-Arch field: a script run on each
 # finished package adds it (the library and its development files may be
