@@ -120,8 +120,8 @@ static size_t evaluate(const Property *p, mwSize ndims, const mwSize *dims, cons
     mwSize d;
     xval[0] = p->takes_t ? inputs[0].values[offset[0]] : 0.0;
     xval[1] = inputs[first_fraction].values[offset[first_fraction]];
-    xval[2] = have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]]
-                      : 1.0 - xval[1];
+    xval[2] =
+        have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]] : 1.0 - xval[1];
     errno = 0;
     p->routine(xval, &nc, yval, NULL, ixpos, &iypos, NULL);
     if (errno == ERANGE) {
@@ -181,9 +181,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   }
   count = nrhs - 1;
   if (count < 1 + p->takes_t || count > 2 + p->takes_t || nlhs > 1) {
-    mexErrMsgIdAndTxt("ewmix:usage", p->takes_t ? "usage: ewmix('%s', T, x1 [, x2])"
-                                                : "usage: ewmix('%s', x1 [, x2])",
-                      name);
+    mexErrMsgIdAndTxt(
+        "ewmix:usage",
+        p->takes_t ? "usage: ewmix('%s', T, x1 [, x2])" : "usage: ewmix('%s', x1 [, x2])", name);
   }
   have_x2 = count == 2 + p->takes_t;
   for (i = 0; i < count; ++i) {
