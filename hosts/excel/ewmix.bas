@@ -1,7 +1,9 @@
 Attribute VB_Name = "ewmix"
 ' ewmix for Excel: worksheet functions for the properties of a liquid
-' ethanol-water mixture, computed by ewmix.dll (the x86-64 DLL of the
-' ewmix-<version>-win64 zip), for 64-bit Office:
+' ethanol-water mixture, computed by ewmix.dll: for 64-bit Office the x86-64
+' DLL of the ewmix-<version>-win64 zip; for 32-bit Office the 32-bit DLL of
+' the win32 zip with ewmix_vba32.dll beside it, whose stdcall entries 32-bit
+' VBA can call (it calls no cdecl routine and has no 64-bit integer):
 '
 '   =EwmixMolarMasses()                          MW(ethanol), MW(water), kg/kmol
 '   =EwmixMeanMolarMass(x1, [x2], [basis])       kg/kmol
@@ -17,7 +19,7 @@ Attribute VB_Name = "ewmix"
 ' A bad unit, basis or number gives #VALUE!; a DLL that cannot be loaded
 ' gives #N/A; an infinite or NaN result #NUM!.
 '
-' The DLL is loaded from the workbook's folder, else by Windows' search
+' The DLLs are loaded from the workbook's folder, else by Windows' search
 ' (PATH). Import this file with File > Import File in the VBA editor
 ' (Alt+F11) and save the workbook as .xlsm: docs/hosts/excel-vba.md.
 Option Explicit
@@ -48,6 +50,20 @@ Private Declare PtrSafe Sub SU55IF_PULVISC Lib "ewmix.dll" Alias "SU55IF_PULVISC
 ' finds the module already loaded, wherever Excel's current folder is.
 Private Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal path As LongPtr) As LongPtr
 
+#Else
+
+' 32-bit VBA: ewmix_vba32.dll's stdcall entries, every value ByVal.
+Private Declare Function EwmixVbaMolarMass Lib "ewmix_vba32.dll" (ByVal component As Long) As Double
+Private Declare Function EwmixVbaMeanMolarMass Lib "ewmix_vba32.dll" ( _
+    ByVal x1 As Double, ByVal x2 As Double) As Double
+Private Declare Function EwmixVbaDensity Lib "ewmix_vba32.dll" ( _
+    ByVal t As Double, ByVal x1 As Double, ByVal x2 As Double) As Double
+Private Declare Function EwmixVbaEnthalpy Lib "ewmix_vba32.dll" ( _
+    ByVal t As Double, ByVal x1 As Double, ByVal x2 As Double) As Double
+Private Declare Function EwmixVbaViscosity Lib "ewmix_vba32.dll" ( _
+    ByVal t As Double, ByVal x1 As Double, ByVal x2 As Double) As Double
+Private Declare Function LoadLibraryW Lib "kernel32" (ByVal path As Long) As Long
+
 #End If
 
 Private Const ROUTINE_AVMOLW As Long = 1
@@ -57,15 +73,8 @@ Private Const ROUTINE_VISC As Long = 4
 Private Const CELSIUS_OFFSET As Double = 273.15
 
 Public Function EwmixMolarMasses() As Variant
-#If VBA7 And Win64 Then
     If Not Loaded() Then EwmixMolarMasses = CVErr(xlErrNA): Exit Function
-    Dim yval(1 To 2) As Double, ncy As LongLong, iypos As LongLong
-    ncy = 2: iypos = 1
-    SU55IF_PULMOLWTS yval(1), ncy, yval(1), ncy, iypos, iypos, 0
-    EwmixMolarMasses = Array(yval(1), yval(2))
-#Else
-    EwmixMolarMasses = CVErr(xlErrNA)
-#End If
+    EwmixMolarMasses = Array(MolarMass(1), MolarMass(2))
 End Function
 
 Public Function EwmixMeanMolarMass(x1 As Variant, Optional x2 As Variant, Optional basis As Variant) As Variant
@@ -117,72 +126,107 @@ Private Function Choice(v As Variant, first As String, second As String) As Vari
 End Function
 
 Private Function Compute(routine As Long, T As Variant, x1 As Variant, x2 As Variant, _
-                          TUnit As Variant, basis As Variant) As Variant
-#If VBA7 And Win64 Then
+                         TUnit As Variant, basis As Variant) As Variant
     Dim celsius As Variant, mass As Variant
     celsius = Choice(TUnit, "K", "C")
     mass = Choice(basis, "mole", "mass")
     If IsNull(celsius) Or IsNull(mass) Then Compute = CVErr(xlErrValue): Exit Function
 
-    ' T, the second input (never read) and x1, x2 at positions 1, 1, 2 and
-    ' 3 of the value vector; the result at position 1 of yval.
-    Dim xval(1 To 3) As Double, yval(1 To 2) As Double
-    If Not ReadNumber(T, xval(1)) Or Not ReadNumber(x1, xval(2)) Then
+    Dim kelvin As Double, first As Double, second As Double
+    If Not ReadNumber(T, kelvin) Or Not ReadNumber(x1, first) Then
         Compute = CVErr(xlErrValue): Exit Function
     End If
     If IsMissing(x2) Then
-        xval(3) = 1# - xval(2)
-    ElseIf Not ReadNumber(x2, xval(3)) Then
+        second = 1# - first
+    ElseIf Not ReadNumber(x2, second) Then
         Compute = CVErr(xlErrValue): Exit Function
     End If
     If Not Loaded() Then Compute = CVErr(xlErrNA): Exit Function
-    If celsius Then xval(1) = xval(1) + CELSIUS_OFFSET
+    If celsius Then kelvin = kelvin + CELSIUS_OFFSET
 
-    Dim nc As LongLong, iypos As LongLong, composition As LongLong
-    Dim threeInputs(1 To 3) As LongLong
-    nc = 2: iypos = 1: composition = 2
-    threeInputs(1) = 1: threeInputs(2) = 1: threeInputs(3) = 2
     ' VBA raises an error where IEEE-754 arithmetic gives an infinity or a
     ' NaN (0/0 of two zero mass fractions, an infinite viscosity): #NUM!.
     On Error GoTo NotANumber
     If mass Then
         ' n_i = w_i / MW_i, x_i = n_i / (n_1 + n_2), each step rounded once.
-        Dim ncy As LongLong, n1 As Double, n2 As Double
-        ncy = 2
-        SU55IF_PULMOLWTS xval(1), nc, yval(1), ncy, threeInputs(1), iypos, 0
-        n1 = xval(2) / yval(1): n2 = xval(3) / yval(2)
-        xval(2) = n1 / (n1 + n2): xval(3) = n2 / (n1 + n2)
+        Dim n1 As Double, n2 As Double
+        n1 = first / MolarMass(1): n2 = second / MolarMass(2)
+        first = n1 / (n1 + n2): second = n2 / (n1 + n2)
     End If
-    Select Case routine
+    Dim result As Double
+    result = Routine(routine, kelvin, first, second)
+    ' An infinity or NaN is no value a cell can hold: x - x is 0 for every
+    ' finite x, NaN (unequal to 0) or an error otherwise.
+    If result - result <> 0 Then Compute = CVErr(xlErrNum): Exit Function
+    Compute = result
+    Exit Function
+NotANumber:
+    Compute = CVErr(xlErrNum)
+End Function
+
+#If VBA7 And Win64 Then
+
+' The routine at one point: T, the second input (never read) and x1, x2 at
+' positions 1, 1, 2 and 3 of the value vector, the result at position 1.
+Private Function Routine(which As Long, T As Double, x1 As Double, x2 As Double) As Double
+    Dim xval(1 To 3) As Double, yval(1 To 1) As Double
+    Dim nc As LongLong, iypos As LongLong, composition As LongLong
+    Dim threeInputs(1 To 3) As LongLong
+    xval(1) = T: xval(2) = x1: xval(3) = x2
+    nc = 2: iypos = 1: composition = 2
+    threeInputs(1) = 1: threeInputs(2) = 1: threeInputs(3) = 2
+    Select Case which
         Case ROUTINE_AVMOLW: SU55IF_PULAVMOLW xval(1), nc, yval(1), nc, composition, iypos, 0
         Case ROUTINE_DMASS: SU55IF_PULDMASS xval(1), nc, yval(1), nc, threeInputs(1), iypos, 0
         Case ROUTINE_ENTH: SU55IF_PULENTH xval(1), nc, yval(1), nc, threeInputs(1), iypos, 0
         Case ROUTINE_VISC: SU55IF_PULVISC xval(1), nc, yval(1), nc, threeInputs(1), iypos, 0
     End Select
-    ' An infinity or NaN is no value a cell can hold: x - x is 0 for every
-    ' finite x, NaN (unequal to 0) or an error otherwise.
-    If yval(1) - yval(1) <> 0 Then Compute = CVErr(xlErrNum): Exit Function
-    Compute = yval(1)
-    Exit Function
-NotANumber:
-    Compute = CVErr(xlErrNum)
-#Else
-    ' 32-bit VBA calls stdcall routines only, and the DLL's are cdecl:
-    ' docs/hosts/excel-vba.md says what 32-bit Office can do instead.
-    Compute = CVErr(xlErrNA)
-#End If
+    Routine = yval(1)
 End Function
 
-#If VBA7 And Win64 Then
-' Loads ewmix.dll once: from the workbook's folder, else by Windows' search.
+Private Function MolarMass(component As Long) As Double
+    Dim yval(1 To 2) As Double, ncy As LongLong, iypos As LongLong
+    ncy = 2: iypos = 1
+    SU55IF_PULMOLWTS yval(1), ncy, yval(1), ncy, iypos, iypos, 0
+    MolarMass = yval(component)
+End Function
+
+#Else
+
+Private Function Routine(which As Long, T As Double, x1 As Double, x2 As Double) As Double
+    Select Case which
+        Case ROUTINE_AVMOLW: Routine = EwmixVbaMeanMolarMass(x1, x2)
+        Case ROUTINE_DMASS: Routine = EwmixVbaDensity(T, x1, x2)
+        Case ROUTINE_ENTH: Routine = EwmixVbaEnthalpy(T, x1, x2)
+        Case ROUTINE_VISC: Routine = EwmixVbaViscosity(T, x1, x2)
+    End Select
+End Function
+
+Private Function MolarMass(component As Long) As Double
+    MolarMass = EwmixVbaMolarMass(component)
+End Function
+
+#End If
+
+' Loads ewmix.dll once, and for 32-bit VBA ewmix_vba32.dll after it, which
+' then finds ewmix.dll already loaded: from the workbook's folder, else by
+' Windows' search.
 Private Function Loaded() As Boolean
     Static done As Boolean
     If Not done Then
-        If LoadLibraryW(StrPtr(ThisWorkbook.Path & "\ewmix.dll")) = 0 Then
-            If LoadLibraryW(StrPtr("ewmix.dll")) = 0 Then Exit Function
-        End If
+        If Not LoadedFile("ewmix.dll") Then Exit Function
+#If Not (VBA7 And Win64) Then
+        If Not LoadedFile("ewmix_vba32.dll") Then Exit Function
+#End If
         done = True
     End If
     Loaded = True
 End Function
-#End If
+
+Private Function LoadedFile(name As String) As Boolean
+    If LoadLibraryW(StrPtr(ThisWorkbook.Path & "\" & name)) <> 0 Then
+        LoadedFile = True
+    ElseIf LoadLibraryW(StrPtr(name)) <> 0 Then
+        LoadedFile = True
+    End If
+End Function

@@ -59,10 +59,37 @@ foreach(file META-INF/manifest.xml description.xml ewmix.rdb ewmix_calc.py CalcA
     message(FATAL_ERROR "spreadsheets/ewmix.oxt lacks ${file}")
   endif()
 endforeach()
-file(SHA256 ${WORK_DIR}/oxt/lib/windows-${oxt_machine}/ewmix.dll oxt_dll)
-file(SHA256 ${top}/bin/ewmix.dll zip_dll)
-if(NOT oxt_dll STREQUAL zip_dll)
+# The same code and exports as bin/ewmix.dll (each strip writes its own
+# time stamp into the header, so the files differ there).
+function(code_of dll out)
+  execute_process(COMMAND ${OBJDUMP} -d -p ${dll} WORKING_DIRECTORY ${WORK_DIR}
+                  OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump cannot read ${dll}")
+  endif()
+  string(REGEX REPLACE "^[^\n]*\n" "" dump "${dump}")
+  string(REGEX REPLACE "\n(Time/Date|CheckSum)[^\n]*" "" dump "${dump}")
+  set(${out} "${dump}" PARENT_SCOPE)
+endfunction()
+code_of(oxt/lib/windows-${oxt_machine}/ewmix.dll oxt_dump)
+code_of(unpacked/${ZIP_NAME}/bin/ewmix.dll zip_dump)
+if(NOT oxt_dump STREQUAL zip_dump)
   message(FATAL_ERROR "the ewmix.dll in spreadsheets/ewmix.oxt is not the zip's bin/ewmix.dll")
+endif()
+
+# 32-bit Office's stdcall entries, under their plain names and nothing else.
+if(BITS EQUAL 32)
+  if(NOT EXISTS ${top}/bin/ewmix_vba32.dll)
+    message(FATAL_ERROR "the win32 zip lacks bin/ewmix_vba32.dll")
+  endif()
+  run(${OBJDUMP} -p ${top}/bin/ewmix_vba32.dll)
+  string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" exports "${output}")
+  string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z0-9_@]+" names "${exports}")
+  string(REGEX REPLACE "\\[ *[0-9]+\\] " "" names "${names}")
+  if(NOT names STREQUAL
+     "EwmixVbaDensity;EwmixVbaEnthalpy;EwmixVbaMeanMolarMass;EwmixVbaMolarMass;EwmixVbaViscosity")
+    message(FATAL_ERROR "bin/ewmix_vba32.dll exports ${names}")
+  endif()
 endif()
 
 # The library and its files only: no test or demo program.
