@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include "ewmix.h"
+#include "ewmix_point_layout.h"
 
 #define VBA_ENTRY double __stdcall
 
@@ -27,42 +28,36 @@ VBA_ENTRY EwmixVbaDensity(double t, double x1, double x2);
 VBA_ENTRY EwmixVbaEnthalpy(double t, double x1, double x2);
 VBA_ENTRY EwmixVbaViscosity(double t, double x1, double x2);
 
-/* T, the second input (never read) and x1, x2 at positions 1, 1, 2 and 3
- * of the value vector; the result at position 1. */
-static double property(ewmix_property_routine *routine, double t, double x1, double x2) {
-  const double xval[3] = {t, x1, x2};
-  const int64_t nc = 2, iypos = 1, three_inputs[3] = {1, 1, 2};
-  double result = 0.0;
-  routine(xval, &nc, &result, NULL, three_inputs, &iypos, NULL);
+/* One point, laid out as every host of the tree lays it out. */
+static double property(ewmix_property_routine *routine, const int64_t *ixpos, double t, double x1,
+                       double x2) {
+  double xval[EWMIX_POINT_VALUES], result = 0.0;
+  ewmix_point_values(xval, t, x1, x2);
+  routine(xval, &ewmix_point_components, &result, NULL, ixpos, ewmix_point_slot, NULL);
   return result;
 }
 
 /* The molar mass of component 1 (ethanol) or 2 (water), kg/kmol; 0 for
  * another number, as for a count the routine is given nothing to write. */
 VBA_ENTRY EwmixVbaMolarMass(int32_t component) {
-  const int64_t ncy = 2, iypos = 1;
   double molar_masses[2] = {0.0, 0.0};
   if (component != 1 && component != 2) return 0.0;
-  SU55IF_PULMOLWTS(NULL, NULL, molar_masses, &ncy, NULL, &iypos, NULL);
+  SU55IF_PULMOLWTS(NULL, NULL, molar_masses, &ewmix_point_components, NULL, ewmix_point_slot, NULL);
   return molar_masses[component - 1];
 }
 
 VBA_ENTRY EwmixVbaMeanMolarMass(double x1, double x2) {
-  const double xval[2] = {x1, x2};
-  const int64_t nc = 2, iypos = 1, composition = 1;
-  double result = 0.0;
-  SU55IF_PULAVMOLW(xval, &nc, &result, NULL, &composition, &iypos, NULL);
-  return result;
+  return property(SU55IF_PULAVMOLW, ewmix_point_composition, 0.0, x1, x2);
 }
 
 VBA_ENTRY EwmixVbaDensity(double t, double x1, double x2) {
-  return property(SU55IF_PULDMASS, t, x1, x2);
+  return property(SU55IF_PULDMASS, ewmix_point_three_inputs, t, x1, x2);
 }
 
 VBA_ENTRY EwmixVbaEnthalpy(double t, double x1, double x2) {
-  return property(SU55IF_PULENTH, t, x1, x2);
+  return property(SU55IF_PULENTH, ewmix_point_three_inputs, t, x1, x2);
 }
 
 VBA_ENTRY EwmixVbaViscosity(double t, double x1, double x2) {
-  return property(SU55IF_PULVISC, t, x1, x2);
+  return property(SU55IF_PULVISC, ewmix_point_three_inputs, t, x1, x2);
 }

@@ -20,14 +20,16 @@
  * a real, full double array: integers, single, logical, char, complex,
  * sparse, cell or struct), ewmix:sizeMismatch.
  *
- * Built with Octave's `mkoctfile --mex` or MATLAB's `mex`, linked with the
- * library: docs/hosts/matlab.md.
+ * Built with Octave's `mkoctfile --mex` or MATLAB's `mex`, with include/ and
+ * src/boundary/ (the tree's point layout) and linked with the library:
+ * docs/hosts/matlab.md.
  */
 #include <errno.h>
 #include <stddef.h>
 #include <string.h>
 
 #include "ewmix.h"
+#include "ewmix_point_layout.h"
 #include "mex.h"
 
 /* The most dimensions an input may have; MATLAB and Octave arrays rarely
@@ -101,29 +103,26 @@ static mwSize expanded_size(const mxArray *const *arrays, const char *const *nam
 }
 
 /* The routine at every point of the expanded shape: the one place the
- * gateway calls the library. Each point's inputs go into a value vector of
- * three (T, x1, x2) and its result into a vector of one; x2 is 1 - x1 where
- * no x2 is given. Returns how many points set errno to ERANGE and, in
+ * gateway calls the library. Each point is laid out as every host of the
+ * tree lays out one point (ewmix_point_layout.h); x2 is 1 - x1 where no x2
+ * is given. Returns how many points set errno to ERANGE and, in
  * first_range, the first of them (0-based, in MATLAB's element order). */
 static size_t evaluate(const Property *p, mwSize ndims, const mwSize *dims, const Input *inputs,
                        int have_x2, double *out, size_t count, size_t *first_range) {
-  const int64_t nc = 2, iypos = 1;
-  const int64_t three_inputs[3] = {1, 1, 2}; /* T, the unread second input, x1 */
-  const int64_t composition = 2;
-  const int64_t *ixpos = p->takes_t ? three_inputs : &composition;
+  const int64_t *ixpos = p->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
   size_t index[MAX_DIMS] = {0};
   size_t offset[3] = {0, 0, 0}; /* into T, x1, x2 */
   size_t k, ranges = 0;
   const int first_fraction = p->takes_t ? 1 : 0;
   for (k = 0; k < count; ++k) {
-    double xval[3], yval[1];
+    double xval[EWMIX_POINT_VALUES], yval[1];
     mwSize d;
-    xval[0] = p->takes_t ? inputs[0].values[offset[0]] : 0.0;
-    xval[1] = inputs[first_fraction].values[offset[first_fraction]];
-    xval[2] =
-        have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]] : 1.0 - xval[1];
+    const double x1 = inputs[first_fraction].values[offset[first_fraction]];
+    ewmix_point_values(
+        xval, p->takes_t ? inputs[0].values[offset[0]] : 0.0, x1,
+        have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]] : 1.0 - x1);
     errno = 0;
-    p->routine(xval, &nc, yval, NULL, ixpos, &iypos, NULL);
+    p->routine(xval, &ewmix_point_components, yval, NULL, ixpos, ewmix_point_slot, NULL);
     if (errno == ERANGE) {
       if (ranges == 0) *first_range = k;
       ++ranges;
@@ -144,12 +143,12 @@ static size_t evaluate(const Property *p, mwSize ndims, const mwSize *dims, cons
 }
 
 static void molar_masses(int nlhs, mxArray *plhs[], int nrhs) {
-  const int64_t ncy = 2, iypos = 1;
   if (nrhs != 1 || nlhs > 1) {
     mexErrMsgIdAndTxt("ewmix:usage", "usage: mw = ewmix('molar_masses')");
   }
   plhs[0] = mxCreateDoubleMatrix(1, 2, mxREAL);
-  SU55IF_PULMOLWTS(NULL, NULL, mxGetPr(plhs[0]), &ncy, NULL, &iypos, NULL);
+  SU55IF_PULMOLWTS(NULL, NULL, mxGetPr(plhs[0]), &ewmix_point_components, NULL, ewmix_point_slot,
+                   NULL);
 }
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
