@@ -125,7 +125,7 @@ Private Function Choice(v As Variant, first As String, second As String) As Vari
     End If
 End Function
 
-Private Function Compute(routine As Long, T As Variant, x1 As Variant, x2 As Variant, _
+Private Function Compute(which As Long, T As Variant, x1 As Variant, x2 As Variant, _
                          TUnit As Variant, basis As Variant) As Variant
     Dim celsius As Variant, mass As Variant
     celsius = Choice(TUnit, "K", "C")
@@ -154,7 +154,7 @@ Private Function Compute(routine As Long, T As Variant, x1 As Variant, x2 As Var
         first = n1 / (n1 + n2): second = n2 / (n1 + n2)
     End If
     Dim result As Double
-    result = Routine(routine, kelvin, first, second)
+    result = PropertyAt(which, kelvin, first, second)
     ' An infinity or NaN is no value a cell can hold: x - x is 0 for every
     ' finite x, NaN (unequal to 0) or an error otherwise.
     If result - result <> 0 Then Compute = CVErr(xlErrNum): Exit Function
@@ -168,7 +168,7 @@ End Function
 
 ' The routine at one point: T, the second input (never read) and x1, x2 at
 ' positions 1, 1, 2 and 3 of the value vector, the result at position 1.
-Private Function Routine(which As Long, T As Double, x1 As Double, x2 As Double) As Double
+Private Function PropertyAt(which As Long, T As Double, x1 As Double, x2 As Double) As Double
     Dim xval(1 To 3) As Double, yval(1 To 1) As Double
     Dim nc As LongLong, iypos As LongLong, composition As LongLong
     Dim threeInputs(1 To 3) As LongLong
@@ -181,7 +181,7 @@ Private Function Routine(which As Long, T As Double, x1 As Double, x2 As Double)
         Case ROUTINE_ENTH: SU55IF_PULENTH xval(1), nc, yval(1), nc, threeInputs(1), iypos, 0
         Case ROUTINE_VISC: SU55IF_PULVISC xval(1), nc, yval(1), nc, threeInputs(1), iypos, 0
     End Select
-    Routine = yval(1)
+    PropertyAt = yval(1)
 End Function
 
 Private Function MolarMass(component As Long) As Double
@@ -193,12 +193,12 @@ End Function
 
 #Else
 
-Private Function Routine(which As Long, T As Double, x1 As Double, x2 As Double) As Double
+Private Function PropertyAt(which As Long, T As Double, x1 As Double, x2 As Double) As Double
     Select Case which
-        Case ROUTINE_AVMOLW: Routine = EwmixVbaMeanMolarMass(x1, x2)
-        Case ROUTINE_DMASS: Routine = EwmixVbaDensity(T, x1, x2)
-        Case ROUTINE_ENTH: Routine = EwmixVbaEnthalpy(T, x1, x2)
-        Case ROUTINE_VISC: Routine = EwmixVbaViscosity(T, x1, x2)
+        Case ROUTINE_AVMOLW: PropertyAt = EwmixVbaMeanMolarMass(x1, x2)
+        Case ROUTINE_DMASS: PropertyAt = EwmixVbaDensity(T, x1, x2)
+        Case ROUTINE_ENTH: PropertyAt = EwmixVbaEnthalpy(T, x1, x2)
+        Case ROUTINE_VISC: PropertyAt = EwmixVbaViscosity(T, x1, x2)
     End Select
 End Function
 
@@ -223,10 +223,10 @@ Private Function Loaded() As Boolean
     Loaded = True
 End Function
 
-Private Function LoadedFile(name As String) As Boolean
-    If LoadLibraryW(StrPtr(ThisWorkbook.Path & "\" & name)) <> 0 Then
+Private Function LoadedFile(fileName As String) As Boolean
+    If LoadLibraryW(StrPtr(ThisWorkbook.Path & "\" & fileName)) <> 0 Then
         LoadedFile = True
-    ElseIf LoadLibraryW(StrPtr(name)) <> 0 Then
+    ElseIf LoadLibraryW(StrPtr(fileName)) <> 0 Then
         LoadedFile = True
     End If
 End Function
