@@ -22,6 +22,7 @@ import math
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -151,7 +152,7 @@ def connect(profile, work):
          "--nodefault", "--nolockcheck", "-env:UserInstallation=" + profile,
          "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe],
         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        env=dict(os.environ, HOME=os.path.join(work)))
+        env=dict(os.environ, HOME=os.path.join(work)), start_new_session=True)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", local)
@@ -162,9 +163,19 @@ def connect(profile, work):
                 "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
         except Exception:  # NoConnectException until the office listens
             if time.time() > deadline or office.poll() is not None:
-                office.kill()
+                end(office)
                 raise
             time.sleep(0.1)
+
+
+def end(office):
+    """Ends the office and what it started: soffice runs soffice.bin as a
+    child, in the session of its own it was started in."""
+    try:
+        os.killpg(office.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    office.wait()
 
 
 def properties(**values):
@@ -399,7 +410,8 @@ def main():
         try:
             office.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            office.kill()
+            pass
+        end(office)
         if home.startswith("/tmp/"):
             shutil.rmtree(home, ignore_errors=True)
     print("LibreOffice test: %.1f s" % (time.time() - start))
