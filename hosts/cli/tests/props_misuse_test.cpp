@@ -245,7 +245,9 @@ TEST(PropsMisuseJunk, MessagesHoldNoControlCharacter) {
 TEST(PropsOutput, UnwritableOutputIsAnError) {
   for (const char* args :
        {"--T 290:350:1 --x1 0:1:0.1 --csv", "--T 298.15 --x 0.5,0.5", "--help", "--version"}) {
-    const std::string err = ::testing::TempDir() + "props_full_device.err";
+    // One file per process: every target's suite runs this test at once.
+    const std::string err =
+        ::testing::TempDir() + "props_full_device." + std::to_string(getpid()) + ".err";
     const std::string command = props_shell_command() + " " + args + " > /dev/full 2> " + err;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
