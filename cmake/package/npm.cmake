@@ -27,17 +27,26 @@ if(NOT EWMIX_NODE)
 endif()
 
 set(js ${PROJECT_SOURCE_DIR}/hosts/js)
+# Where the package says its project lives (package.json's homepage,
+# repository and bugs).
+set(EWMIX_HOMEPAGE_URL "https://github.com/ewmix/ewmix" CACHE STRING
+    "The project's home page, named by the npm package")
 configure_file(${js}/package.json.in ${EWMIX_NPM_STAGE}/package.json @ONLY)
-set(ewmix_npm_files
-  ${EWMIX_NPM_STAGE}/index.js ${EWMIX_NPM_STAGE}/index.d.ts ${EWMIX_NPM_STAGE}/README.md
-  ${EWMIX_NPM_STAGE}/LICENSE ${EWMIX_NPM_STAGE}/ewmix.wasm ${EWMIX_NPM_STAGE}/wasm-bytes.js)
+# The package's ES module and its CommonJS twin, their declarations, the
+# module's bytes and the input rules as modules (stage_package.mjs).
+set(ewmix_npm_files)
+foreach(file IN ITEMS index.js index.cjs index.d.ts index.d.cts wasm-bytes.js wasm-bytes.cjs
+                      input-rules.js input-rules.cjs ewmix.wasm README.md LICENSE)
+  list(APPEND ewmix_npm_files ${EWMIX_NPM_STAGE}/${file})
+endforeach()
+set(EWMIX_NPM_FILES ${ewmix_npm_files})
+set(ewmix_input_rules ${PROJECT_SOURCE_DIR}/data/input-rules.json)
 add_custom_command(OUTPUT ${ewmix_npm_files}
-  COMMAND ${CMAKE_COMMAND} -E copy ${js}/index.js ${js}/index.d.ts ${js}/README.md
-          ${PROJECT_SOURCE_DIR}/LICENSE ${EWMIX_WASM_MODULE} ${EWMIX_NPM_STAGE}
-  COMMAND ${EWMIX_NODE} ${js}/embed_module.mjs ${EWMIX_WASM_MODULE}
-          ${EWMIX_NPM_STAGE}/wasm-bytes.js
-  DEPENDS ${js}/index.js ${js}/index.d.ts ${js}/README.md ${js}/embed_module.mjs
-          ${PROJECT_SOURCE_DIR}/LICENSE ewmix_wasm
+  COMMAND ${EWMIX_NODE} ${js}/stage_package.mjs ${EWMIX_WASM_MODULE} ${ewmix_input_rules}
+          ${js}/index.js ${js}/index.d.ts ${EWMIX_NPM_STAGE} ${js}/README.md
+          ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS ${js}/index.js ${js}/index.d.ts ${js}/README.md ${js}/stage_package.mjs
+          ${ewmix_input_rules} ${PROJECT_SOURCE_DIR}/LICENSE ewmix_wasm
   COMMENT "Staging the npm package in ${EWMIX_NPM_STAGE}" VERBATIM)
 add_custom_target(npm_package ALL DEPENDS ${ewmix_npm_files})
 
