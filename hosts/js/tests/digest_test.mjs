@@ -1,18 +1,20 @@
 // The result digest through the package's module: every routine over the
 // suite's fixed input set (a grid and 200,000 random inputs with special
 // values, any bit pattern and counts -1 to 3), called through ewmix.wasm's
-// raw routines from JavaScript, against the independent model's digest in
+// own exports from JavaScript, as a host that fills its own vectors calls
+// them, against the independent model's digest in
 // tests/support/result_digest.inc. The draws and the hashing are those of
 // tests/support/result_digest.hpp, in BigInt arithmetic.
 //
 //   node digest_test.mjs <staged package>/index.js
 import { pathToFileURL } from "node:url";
 
-import { Report, bitsOf, fromBits, literal, readSource } from "./support.mjs";
+import { Report, bitsOf, fromBits, literal, moduleExports, readSource } from "./support.mjs";
 
 const [entry] = process.argv.slice(2);
 const { load } = await import(pathToFileURL(entry).href);
 const ew = await load();
+const raw = await moduleExports(entry);
 const report = new Report();
 
 // --- The input set's parameters and the model's digests -----------------------
@@ -128,7 +130,6 @@ function forEachInput(part, visit) {
 }
 
 // --- The calls, through the module's memory -----------------------------------
-const raw = ew.raw;
 const area = raw.malloc(160);
 const xval = area;             // T, second, x1, x2
 const yval = area + 32;        // three places

@@ -1,7 +1,7 @@
 // The package's module as a host uses it, from the staged package: what
 // ewmix.wasm imports and exports, the golden table through the raw routines
-// and through the property functions, broadcasting, range errors, and a host
-// that fills its own vectors in the module's memory.
+// and through the property functions, broadcasting, range errors, and the
+// README's host through the raw routines.
 //
 //   node module_test.mjs <staged package>/index.js
 import { pathToFileURL } from "node:url";
@@ -42,24 +42,14 @@ const report = new Report();
 // The layout of the suite's C tests: xval = (T, second, x1, x2), positions
 // (1, 2, 3), or (3) for the mean molar mass; the result in yval(1).
 const raw = ew.raw;
-const area = raw.malloc(128);
-const xval = area;
-const yval = area + 32;
-const counts = area + 40;  // nc, ncy: int64
-const ixpos = area + 56;   // three int64
-const iypos = area + 80;
-const errnoAt = raw.__errno_location();
+const three = new BigInt64Array([1n, 2n, 3n]);
+const compositionOnly = new BigInt64Array([3n]);
+const slot = new BigInt64Array([1n]);
 function rawCall(routine, t, x1, x2, nc, second = 0) {
-  const f64 = new Float64Array(raw.memory.buffer);
-  const i64 = new BigInt64Array(raw.memory.buffer);
-  f64.set([t, second, x1, x2], xval >> 3);
-  f64[yval >> 3] = NaN;
-  i64.set([BigInt(nc), 2n], counts >> 3);
-  i64.set(routine === "SU55IF_PULAVMOLW" ? [3n] : [1n, 2n, 3n], ixpos >> 3);
-  i64[iypos >> 3] = 1n;
-  new Int32Array(raw.memory.buffer)[errnoAt >> 2] = 0;
-  raw[routine](xval, counts, yval, counts + 8, ixpos, iypos, 0);
-  return f64[yval >> 3];
+  const yval = new Float64Array([NaN]);
+  raw[routine](new Float64Array([t, second, x1, x2]), nc, yval, 2,
+               routine === "SU55IF_PULAVMOLW" ? compositionOnly : three, slot);
+  return yval[0];
 }
 
 const ROUTINE_OF = {
@@ -94,18 +84,19 @@ for (const [, routine, t, x1, x2, nc, expected] of golden) {
 }
 
 // The README's C host: T, the second input and the fractions at positions
-// 3, 5, 7 and 8, the enthalpy into element 4.
+// 3, 5, 7 and 8, the enthalpy into element 4; the other elements of yval
+// stay as they were.
 {
-  const f64 = new Float64Array(raw.memory.buffer);
-  const i64 = new BigInt64Array(raw.memory.buffer);
-  const x = raw.malloc(8 * 8);
-  const y = raw.malloc(4 * 8);
-  const ints = raw.malloc(6 * 8);  // nc, ncy, ixpos(3), iypos(1)
-  f64.set([0, 0, 298.15, 0, 0, 0, 0.5, 0.5], x >> 3);
-  i64.set([2n, 0n, 3n, 5n, 7n, 4n], ints >> 3);
-  raw.SU55IF_PULENTH(x, ints, y, ints + 8, ints + 16, ints + 40, 0);
-  report.same(1.2111829277659054, f64[(y >> 3) + 3], "the README's host through malloc'd vectors");
-  for (const p of [x, y, ints]) raw.free(p);
+  const yval = new Float64Array([-1, -2, -3, -4]);
+  const xval = [0, 0, 298.15, 0, 0, 0, 0.5, 0.5];
+  report.check(raw.SU55IF_PULENTH(xval, 2, yval, 0, [3, 5, 7], new BigInt64Array([4n])) === 0,
+               "the README's host leaves no errno");
+  report.same(1.2111829277659054, yval[3], "the README's host through typed arrays");
+  report.check(yval.slice(0, 3).join() === "-1,-2,-3", "only the result slot is written");
+  const masses = new Float64Array([7, 7, 7]);
+  raw.SU55IF_PULMOLWTS(null, 0, masses, 2, null, [2n]);
+  report.check(masses.join() === "7,46.069000244140625,18.014999389648438",
+               "the molar masses into yval(2) and yval(3)");
 }
 
 // --- Broadcasting, as numpy broadcasts one-dimensional arrays -----------------
@@ -153,10 +144,11 @@ for (const [, routine, t, x1, x2, nc, expected] of golden) {
   ew.viscosity(t, 0.5);
   report.check(ew.rangeErrors.count === 2 && ew.rangeErrors.points.join() === "3,5000",
                `range errors of an array call at 3 and 5000: ${ew.rangeErrors.points}`);
-  rawCall("SU55IF_PULVISC", 2.15, 0.5, 0.5, 2);
-  report.check(new Int32Array(raw.memory.buffer)[errnoAt >> 2] === 68,
-               "the raw viscosity leaves ERANGE at __errno_location()");
+  const y = new Float64Array(1);
+  report.check(raw.SU55IF_PULVISC([2.15, 0, 0.5, 0.5], 2, y, 2, three, slot) === 68,
+               "the raw viscosity returns the ERANGE it leaves");
+  report.check(raw.SU55IF_PULVISC([298.15, 0, 0.5, 0.5], 2, y, 2, three, slot) === 0,
+               "and 0 after a clean call");
 }
 
-raw.free(area);
 report.finish("module_test");

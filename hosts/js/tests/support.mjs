@@ -1,6 +1,7 @@
 // Shared by the tests of the WebAssembly module: binary64 bit patterns, the
 // hexadecimal literals of the suite's tables, and a small report.
 import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 
 const view = new DataView(new ArrayBuffer(8));
 
@@ -43,6 +44,15 @@ export function literal(text) {
   }
   if (sign) bits |= 1n << 63n;
   return fromBits(bits);
+}
+
+// The exports of the package's ewmix.wasm (beside its index.js), instantiated
+// here as a host that fills its own vectors would, without the package.
+export async function moduleExports(entry) {
+  const bytes = readFileSync(join(dirname(entry), "ewmix.wasm"));
+  const { instance } = await WebAssembly.instantiate(bytes, {});
+  instance.exports._initialize();
+  return instance.exports;
 }
 
 export function readSource(path) {
