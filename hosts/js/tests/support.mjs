@@ -1,5 +1,6 @@
 // Shared by the tests of the WebAssembly module: binary64 bit patterns, the
 // hexadecimal literals of the suite's tables, and a small report.
+import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
@@ -87,4 +88,23 @@ export class Report {
                                     : `${name}: ${this.failures} checks failed`);
     process.exitCode = this.failures === 0 ? 0 : 1;
   }
+}
+
+// One start of headless Chromium on `url`, in a fresh, empty profile under
+// `work`: the DOM it dumps, and the console lines of its log (a page that
+// logs nothing leaves none).
+export function chromiumDom(chromium, url, work, name) {
+  const profile = join(work, `profile-${name}`);
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                `--user-data-dir=${profile}`, "--enable-logging=stderr", "--v=0",
+                "--virtual-time-budget=10000", "--dump-dom", url];
+  // Chromium's sandbox refuses to start as root; only then is it switched off.
+  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
+  const out = join(work, `run-${name}`);
+  execFileSync("sh", ["-c", `"$0" "$@" >"${out}.dom" 2>"${out}.log"`, chromium, ...args],
+               { timeout: 120000 });
+  const log = readFileSync(`${out}.log`, "utf8");
+  return { dom: readFileSync(`${out}.dom`, "utf8"),
+           console: log.split("\n").filter((l) => /:CONSOLE[:(]/.test(l)) };
 }
