@@ -1,7 +1,10 @@
 """Properties of a liquid ethanol-water mixture, from the ewmix library.
 
 Standard library only (ctypes). Component 1 is ethanol, component 2 is water;
-temperatures are in K and compositions are mole fractions. Each result is the
+temperatures are in K and compositions are mole fractions, or, with the
+names and defaults of ewmix-props' --T-unit and --basis, in C (t_unit="C":
+T + 273.15) and mass fractions (basis="mass": converted with the library's
+own molar masses, as ewmix-props converts them). Each result is the
 library's binary64 value, bit for bit:
 
     >>> import ewmix
@@ -9,6 +12,8 @@ library's binary64 value, bit for bit:
     1.2111829277659054
     >>> ewmix.viscosity([280.0, 300.0], 0.3)      # Pa*s; x_water = 1 - x_ethanol
     [...]
+    >>> ewmix.viscosity(25.0, 0.4, t_unit="C", basis="mass")
+    0.0008230372453602485
 
 numpy arrays broadcast as numpy broadcasts them and give float64 arrays,
 each point the value of the call with floats; the loop runs in compiled
@@ -90,22 +95,22 @@ def molar_masses():
     return library().molar_masses()
 
 
-def mean_molar_mass(x_ethanol, x_water=None):
+def mean_molar_mass(x_ethanol, x_water=None, *, basis="mole"):
     """Mean molar mass, kg/kmol. Floats, sequences (a list) or numpy arrays
     (an array of the broadcast shape), as for every property function."""
-    return library().mean_molar_mass(x_ethanol, x_water)
+    return library().mean_molar_mass(x_ethanol, x_water, basis=basis)
 
 
-def density(t, x_ethanol, x_water=None):
+def density(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
     """Mass density, kg/m^3 (the correlation does not depend on T)."""
-    return library().density(t, x_ethanol, x_water)
+    return library().density(t, x_ethanol, x_water, t_unit=t_unit, basis=basis)
 
 
-def enthalpy(t, x_ethanol, x_water=None):
+def enthalpy(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
     """Molar enthalpy relative to 273.15 K, kJ/mol."""
-    return library().enthalpy(t, x_ethanol, x_water)
+    return library().enthalpy(t, x_ethanol, x_water, t_unit=t_unit, basis=basis)
 
 
-def viscosity(t, x_ethanol, x_water=None):
+def viscosity(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
     """Dynamic viscosity, Pa*s; warns with RangeWarning where errno is set."""
-    return library().viscosity(t, x_ethanol, x_water)
+    return library().viscosity(t, x_ethanol, x_water, t_unit=t_unit, basis=basis)

@@ -137,24 +137,14 @@ def _value(library, prop, texts, t_unit="K", basis="mole"):
     lengths = {len(v) for v in values if len(v) != 1}
     if len(lengths) > 1:
         raise ValueError("the lists have different lengths: %s" % sorted(lengths))
-    if routine.takes_t and t_unit == "C":
-        values[0] = [t + plot.CELSIUS_OFFSET for t in values[0]]
-    if basis == "mass":
-        # n(i) = w(i) / MW(i), x(i) = n(i) / (n(1) + n(2)), as ewmix-props
-        # converts them; a missing w2 is 1 - w1 before the conversion.
-        first = 1 if routine.takes_t else 0
-        w1 = values[first]
-        w2 = values[first + 1] if len(values) > first + 1 else [1.0 - w for w in w1]
-        count = max(len(w1), len(w2))
-        w1, w2 = w1 * (count // len(w1)), w2 * (count // len(w2))
-        mw1, mw2 = library.molar_masses()
-        n1 = [w / mw1 for w in w1]
-        n2 = [w / mw2 for w in w2]
-        values[first:] = [[a / (a + b) for a, b in zip(n1, n2)],
-                          [b / (a + b) for a, b in zip(n1, n2)]]
+    # The package converts T and the fractions as ewmix-props does, and
+    # checks the fractions as given (a mass fraction above 1 is one).
+    units = {"basis": basis}
+    if routine.takes_t:
+        units["t_unit"] = t_unit
     function = getattr(library, routine.function)
     arguments = [v[0] if len(v) == 1 else v for v in values]
-    result = function(*arguments)
+    result = function(*arguments, **units)
     try:
         for v in result if isinstance(result, list) else [result]:
             print(repr(v))

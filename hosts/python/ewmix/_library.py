@@ -20,9 +20,11 @@ class Library(RawRoutines):
     """The ewmix library, loaded from `path` or found as _loader.find_library
     describes. Component 1 is ethanol, component 2 is water.
 
-    The property methods take the temperature in K and the mole fractions as
-    plain floats, or sequences of them (returning lists); a missing water
-    fraction is 1 - x_ethanol, one binary64 subtraction. Results are the
+    The property methods take the temperature in K (or in C, t_unit="C")
+    and the mole fractions (or mass fractions, basis="mass"; the names and
+    defaults of ewmix-props' --T-unit and --basis) as plain floats, or
+    sequences of them (returning lists); a missing water fraction is
+    1 - x_ethanol, one binary64 subtraction. Results are the
     library's own, bit for bit: kg/kmol, kg/m^3, kJ/mol, Pa*s.
 
     When any input is a numpy array, the inputs broadcast together as numpy
@@ -50,7 +52,8 @@ class Library(RawRoutines):
                   for r in _routines.POINT_ROUTINES}
         addresses = {name: self.routine_address(name) for name in ROUTINE_NAMES}
         self._properties = _properties.PropertyCalls(self.path, points, addresses,
-                                                     compiled_loops, self._errno)
+                                                     compiled_loops, self._errno,
+                                                     self.molar_masses)
 
     def routine_address(self, name):
         """The address of routine `name` in the loaded library, an int."""
@@ -75,20 +78,23 @@ class Library(RawRoutines):
         self._functions["SU55IF_PULMOLWTS"](None, None, y, ctypes.byref(ncy), None, iypos, None)
         return (y[0], y[1])
 
-    def mean_molar_mass(self, x_ethanol, x_water=None):
+    def mean_molar_mass(self, x_ethanol, x_water=None, *, basis="mole"):
         """Mean molar mass, kg/kmol."""
         return self._properties.at(_routines.BY_FUNCTION["mean_molar_mass"], None, x_ethanol,
-                                   x_water)
+                                   x_water, basis=basis)
 
-    def density(self, t, x_ethanol, x_water=None):
+    def density(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
         """Mass density, kg/m^3. The correlation depends on the composition
         only; T is passed to the routine as a host passes it, and not read."""
-        return self._properties.at(_routines.BY_FUNCTION["density"], t, x_ethanol, x_water)
+        return self._properties.at(_routines.BY_FUNCTION["density"], t, x_ethanol, x_water,
+                                   t_unit, basis)
 
-    def enthalpy(self, t, x_ethanol, x_water=None):
+    def enthalpy(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
         """Molar enthalpy relative to 273.15 K, kJ/mol."""
-        return self._properties.at(_routines.BY_FUNCTION["enthalpy"], t, x_ethanol, x_water)
+        return self._properties.at(_routines.BY_FUNCTION["enthalpy"], t, x_ethanol, x_water,
+                                   t_unit, basis)
 
-    def viscosity(self, t, x_ethanol, x_water=None):
+    def viscosity(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
         """Dynamic viscosity, Pa*s; see last_errno and RangeWarning."""
-        return self._properties.at(_routines.BY_FUNCTION["viscosity"], t, x_ethanol, x_water)
+        return self._properties.at(_routines.BY_FUNCTION["viscosity"], t, x_ethanol, x_water,
+                                   t_unit, basis)

@@ -8,7 +8,7 @@ import decimal
 import numbers
 import warnings
 
-from . import _arrays, _rules
+from . import _arrays, _rules, _units
 from ._routines import water_fraction
 from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
 
@@ -66,13 +66,14 @@ def _rule_warning(routine, points, count, indices, counts, named, shown=5):
     warnings.warn(warning, stacklevel=stacklevel_outside_package())
 
 
-def _warn_list(routine, ts, x1s, x2s):
-    """One warning for the points of a list call that break a rule."""
+def _warn_list(routine, ts, x1s, x2s, basis):
+    """One warning for the points of a list call that break a rule: T in
+    K, the fractions as given."""
     broken = []
     counts = {}
     for i, (x1, x2) in enumerate(zip(x1s, x2s)):
         x2 = water_fraction(x1, x2)
-        rules = _rules.broken(None if ts is None else ts[i], x1, x2)
+        rules = _rules.broken(None if ts is None else ts[i], x1, x2, basis)
         if rules:
             broken.append(i)
             for rule in rules:
@@ -82,8 +83,9 @@ def _warn_list(routine, ts, x1s, x2s):
                       list(counts.items()), [str(i) for i in broken])
 
 
-def _warn_arrays(routine, t, x1, x2):
-    """One warning for the points of an array call that break a rule."""
+def _warn_arrays(routine, t, x1, x2, basis):
+    """One warning for the points of an array call that break a rule: T in
+    K, the fractions as given."""
     import numpy
     x1 = numpy.asarray(x1, dtype=float)
     x2 = numpy.asarray(water_fraction(x1, x2), dtype=float)
@@ -91,7 +93,8 @@ def _warn_arrays(routine, t, x1, x2):
     shape = numpy.broadcast_shapes(*(a.shape for a in inputs))
     masks = _rules.broken_arrays(numpy, numpy.broadcast_to(inputs[0], shape)
                                  if routine.takes_t else None,
-                                 numpy.broadcast_to(x1, shape), numpy.broadcast_to(x2, shape))
+                                 numpy.broadcast_to(x1, shape), numpy.broadcast_to(x2, shape),
+                                 basis)
     if not masks:
         return
     any_rule = numpy.zeros(shape, dtype=bool)
@@ -110,15 +113,18 @@ class PropertyCalls:
     `points` maps each routine's name to its PointCall, `addresses` to its
     address; the ArrayCalls over them are made on the first array call
     (`compiled_loops` False: one ctypes call per point). `record` is the
-    ErrnoRecord the viscosity's errno is kept in."""
+    ErrnoRecord the viscosity's errno is kept in; `molar_masses` gives the
+    library's (MW ethanol, MW water), with which mass fractions become mole
+    fractions."""
 
-    def __init__(self, library_path, points, addresses, compiled_loops, record):
+    def __init__(self, library_path, points, addresses, compiled_loops, record, molar_masses):
         self._library_path = library_path
         self._points = points
         self._addresses = addresses
         self._compiled_loops = compiled_loops
         self._arrays = None
         self._errno = record
+        self._molar_masses = molar_masses
 
     def arrays(self):
         if self._arrays is None:
@@ -126,13 +132,25 @@ class PropertyCalls:
                                               self._compiled_loops)
         return self._arrays
 
-    def at(self, routine, t, x_ethanol, x_water):
-        """`routine` at the given point or points."""
+    def at(self, routine, t, x_ethanol, x_water, t_unit="K", basis="mole"):
+        """`routine` at the given point or points: T in `t_unit`, the
+        fractions on `basis` (_units). The rules are checked with T in K
+        and the fractions as given, as ewmix-props checks them."""
+        celsius, mass = _units.read(t_unit, basis)
         if _arrays.takes_arrays((t, x_ethanol, x_water)):
-            values, errnos = self.arrays().evaluate(routine, t, x_ethanol, x_water)
+            t_k, x1, x2 = t, x_ethanol, x_water
+            if celsius or mass:
+                import numpy
+                if routine.takes_t and celsius:
+                    t_k = _units.kelvin(numpy.asarray(t, dtype=float))
+                if mass:
+                    w1 = numpy.asarray(x_ethanol, dtype=float)
+                    w2 = numpy.asarray(water_fraction(w1, x_water), dtype=float)
+                    x1, x2 = _units.mole_fractions(w1, w2, self._molar_masses())
+            values, errnos = self.arrays().evaluate(routine, t_k, x1, x2)
             if routine.sets_errno:
                 self._note_array_errno(errnos)
-            _warn_arrays(routine, t, x_ethanol, x_water)
+            _warn_arrays(routine, t_k, x_ethanol, x_water, basis)
             return values
         t = _real_or_list(t, "t") if routine.takes_t else None
         x_ethanol = _real_or_list(x_ethanol, "x_ethanol")
@@ -140,17 +158,29 @@ class PropertyCalls:
             x_water = _real_or_list(x_water, "x_water")
         points = _broadcast(t, x_ethanol, x_water)
         if points is None:
-            value = self._at_point(routine, t, x_ethanol, x_water)
+            t_k = _units.kelvin(t) if celsius and t is not None else t
             x2 = water_fraction(x_ethanol, x_water)
-            rules = _rules.broken(t, x_ethanol, x2)
+            x1m, x2m = (_units.mole_fractions(x_ethanol, x2, self._molar_masses()) if mass
+                        else (x_ethanol, x_water))
+            value = self._at_point(routine, t_k, x1m, x2m)
+            rules = _rules.broken_ids(t_k, x_ethanol, x2)
             if rules:
-                warnings.warn(_rules.PhysicalRangeWarning("%s at %s: %s" % (
-                    routine.function, _point_text(t, x_ethanol, x2), "; ".join(rules))),
-                    stacklevel=stacklevel_outside_package())
+                warning = _rules.PhysicalRangeWarning("%s: %s" % (routine.function, "; ".join(
+                    _rules.message(rule, t_k, x_ethanol, x2, basis) for rule in rules)))
+                warning.rules = rules
+                warnings.warn(warning, stacklevel=stacklevel_outside_package())
             return value
         ts, x1s, x2s = points
-        values = [self._at_point(routine, *p) for p in zip(ts, x1s, x2s)]
-        _warn_list(routine, ts if routine.takes_t else None, x1s, x2s)
+        if celsius and routine.takes_t:
+            ts = _units.kelvin(ts)
+        if mass:
+            masses = self._molar_masses()
+            pairs = [_units.mole_fractions(w1, water_fraction(w1, w2), masses)
+                     for w1, w2 in zip(x1s, x2s)]
+            values = [self._at_point(routine, t_k, *pair) for t_k, pair in zip(ts, pairs)]
+        else:
+            values = [self._at_point(routine, *p) for p in zip(ts, x1s, x2s)]
+        _warn_list(routine, ts if routine.takes_t else None, x1s, x2s, basis)
         return values
 
     def _at_point(self, routine, t, x1, x2):

@@ -1,8 +1,8 @@
 """Input the correlations give no meaning to: the four rules ewmix-props
-warns by, read from the same file (input-rules.json, shipped beside this
-package; data/input-rules.json in the source tree). The library computes
-such input all the same, and so does the package, with one
-PhysicalRangeWarning per call."""
+warns by, and the texts of its warnings, read from the same file
+(input-rules.json, shipped beside this package; data/input-rules.json in
+the source tree). The library computes such input all the same, and so does
+the package, with one PhysicalRangeWarning per call."""
 
 import json
 import os
@@ -15,12 +15,16 @@ _PLACES = (os.path.join(_PACKAGE_DIR, "input-rules.json"),
 class PhysicalRangeWarning(UserWarning):
     """An input the correlations give no meaning to: T at or below 0 K, T
     outside the range the correlations were compared with reference data
-    in (docs/accuracy.md), a mole fraction outside [0, 1], or two that do
-    not sum to 1 beyond rounding. The value is computed all the same.
+    in (docs/accuracy.md), a fraction (as given: mole or mass) outside
+    [0, 1], or two that do not sum to 1 beyond rounding. The value is
+    computed all the same.
 
-    An array or list call warns once for all its points: `count` is how
-    many points break a rule and `indices` which, as numpy.nonzero gives
-    them (a tuple of one list for a list call)."""
+    A call with floats warns with the messages of ewmix-props, and `rules`
+    names the rules broken (as input-rules.json does: t_at_or_below_zero,
+    t_outside_checked, fraction_outside_unit, fractions_sum_not_one). An
+    array or list call warns once for all its points: `count` is how many
+    points break a rule and `indices` which, as numpy.nonzero gives them (a
+    tuple of one list for a list call)."""
 
 
 def _read():
@@ -40,43 +44,87 @@ FRACTION_HIGH = float(RULES["fraction_high"])
 SUM_TOLERANCE = float(RULES["fraction_sum_tolerance"])
 MAX_POINTS = int(RULES["max_points"])
 
-# The rules by name, as a warning lists them.
-AT_OR_BELOW_ZERO = "T at or below 0 K"
-OUTSIDE_CHECKED = "T outside %r to %r K, where the correlations were compared with " \
-                  "reference data" % (T_LOW, T_HIGH)
-FRACTION_OUTSIDE = "a mole fraction outside [0, 1]"
-SUM_NOT_ONE = "mole fractions that do not sum to 1"
+WARNINGS = RULES["warnings"]
+RULE_IDS = ("t_at_or_below_zero", "t_outside_checked", "fraction_outside_unit",
+            "fractions_sum_not_one")
 
 
-def broken(t, x1, x2):
-    """The rules one point breaks, in order; t None (no temperature) is
-    not checked. The comparisons are ewmix-props' own: a NaN fraction is
-    outside [0, 1], a NaN temperature breaks no rule."""
+def shortest(value):
+    """A number as ewmix-props writes it in a message: the shortest decimal
+    that reads back as it, without Python's ".0" on a whole number."""
+    text = repr(float(value))
+    return text[:-2] if text.endswith(".0") else text
+
+
+def _fill(text, values):
+    for name, value in values.items():
+        text = text.replace("{%s}" % name, value)
+    return text
+
+
+def summary(rule, basis="mole"):
+    """The rule's name in a warning about many points."""
+    return _fill(WARNINGS[rule]["summary"], {"low": shortest(T_LOW), "high": shortest(T_HIGH),
+                                             "basis": basis})
+
+
+def message(rule, t, x1, x2, basis="mole"):
+    """The warning of ewmix-props about one point that breaks `rule`: T in
+    K, the fractions as given."""
+    values = {"basis": basis, "low": shortest(T_LOW), "high": shortest(T_HIGH)}
+    if t is not None:
+        values["T"] = shortest(t)
+    if rule == "fraction_outside_unit":
+        first = not FRACTION_LOW <= x1 <= FRACTION_HIGH
+        values["component"] = "ethanol" if first else "water"
+        values["value"] = shortest(x1 if first else x2)
+    values.update(x1=shortest(x1), x2=shortest(x2), sum=shortest(x1 + x2))
+    return _fill(WARNINGS[rule]["message"], values)
+
+
+# The rules by name, as a warning about many points of mole fractions lists
+# them.
+AT_OR_BELOW_ZERO = summary("t_at_or_below_zero")
+OUTSIDE_CHECKED = summary("t_outside_checked")
+FRACTION_OUTSIDE = summary("fraction_outside_unit")
+SUM_NOT_ONE = summary("fractions_sum_not_one")
+
+
+def broken_ids(t, x1, x2):
+    """The rules one point breaks, in order, by their ids; t None (no
+    temperature) is not checked. The comparisons are ewmix-props' own: a
+    NaN fraction is outside [0, 1], a NaN temperature outside the checked
+    range."""
     rules = []
     if t is not None:
         if t <= T_NOT_ABOVE:
-            rules.append(AT_OR_BELOW_ZERO)
-        elif t < T_LOW or t > T_HIGH:
-            rules.append(OUTSIDE_CHECKED)
+            rules.append("t_at_or_below_zero")
+        elif not T_LOW <= t <= T_HIGH:
+            rules.append("t_outside_checked")
     if not (FRACTION_LOW <= x1 <= FRACTION_HIGH and FRACTION_LOW <= x2 <= FRACTION_HIGH):
-        rules.append(FRACTION_OUTSIDE)
+        rules.append("fraction_outside_unit")
     if not abs(x1 + x2 - 1.0) <= SUM_TOLERANCE:
-        rules.append(SUM_NOT_ONE)
+        rules.append("fractions_sum_not_one")
     return rules
 
 
-def broken_arrays(numpy, t, x1, x2):
-    """The same for arrays broadcast together: {rule: boolean mask}, only
-    the rules some point breaks."""
+def broken(t, x1, x2, basis="mole"):
+    """The rules one point breaks, in order, by their names (summary)."""
+    return [summary(rule, basis) for rule in broken_ids(t, x1, x2)]
+
+
+def broken_arrays(numpy, t, x1, x2, basis="mole"):
+    """The same for arrays broadcast together: {rule's name: boolean mask},
+    only the rules some point breaks."""
     masks = {}
     with numpy.errstate(invalid="ignore"):
         if t is not None:
             t = numpy.asarray(t, dtype=float)
-            masks[AT_OR_BELOW_ZERO] = t <= T_NOT_ABOVE
-            masks[OUTSIDE_CHECKED] = ~(t <= T_NOT_ABOVE) & ((t < T_LOW) | (t > T_HIGH))
+            masks["t_at_or_below_zero"] = t <= T_NOT_ABOVE
+            masks["t_outside_checked"] = ~(t <= T_NOT_ABOVE) & ~((t >= T_LOW) & (t <= T_HIGH))
         x1 = numpy.asarray(x1, dtype=float)
         x2 = numpy.asarray(x2, dtype=float)
-        masks[FRACTION_OUTSIDE] = ~((FRACTION_LOW <= x1) & (x1 <= FRACTION_HIGH) &
-                                    (FRACTION_LOW <= x2) & (x2 <= FRACTION_HIGH))
-        masks[SUM_NOT_ONE] = ~(numpy.abs(x1 + x2 - 1.0) <= SUM_TOLERANCE)
-    return {rule: mask for rule, mask in masks.items() if mask.any()}
+        masks["fraction_outside_unit"] = ~((FRACTION_LOW <= x1) & (x1 <= FRACTION_HIGH) &
+                                           (FRACTION_LOW <= x2) & (x2 <= FRACTION_HIGH))
+        masks["fractions_sum_not_one"] = ~(numpy.abs(x1 + x2 - 1.0) <= SUM_TOLERANCE)
+    return {summary(rule, basis): mask for rule, mask in masks.items() if mask.any()}

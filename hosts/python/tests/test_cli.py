@@ -70,8 +70,18 @@ class Value(unittest.TestCase):
 
     def test_input_warnings_are_one_line(self):
         result = run("value", "enthalpy", "0", "0.5")
-        self.assertEqual((0, "python3 -m ewmix: warning: enthalpy at T = 0.0 K, x = (0.5, 0.5): "
-                             "T at or below 0 K\n"), (result.returncode, result.stderr))
+        self.assertEqual((0, "python3 -m ewmix: warning: enthalpy: T = 0 K is at or below "
+                             "absolute zero, where the correlations mean nothing\n"),
+                         (result.returncode, result.stderr))
+
+    def test_celsius_and_mass_fractions(self):
+        # As ewmix-props --T 25 --T-unit C --x1 0.4 --basis mass computes it.
+        self.assertEqual((0, "0.0008230372453602485\n"),
+                         run_out("value", "--T-unit", "C", "--basis", "mass", "viscosity", "25",
+                                 "0.4"))
+        result = run("value", "--basis", "mass", "density", "300", "1.5")
+        self.assertEqual("python3 -m ewmix: warning: density: the ethanol mass fraction 1.5 is "
+                         "outside [0, 1]\n", result.stderr)
 
 
 class Help(unittest.TestCase):

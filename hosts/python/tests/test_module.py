@@ -136,24 +136,60 @@ class PhysicalRange(unittest.TestCase):
         return [w for w in caught if w.category is ewmix.PhysicalRangeWarning]
 
     def test_each_rule_and_sound_input(self):
+        # The rules broken, and the messages of ewmix-props about the point.
         cases = [
             (lambda: ewmix.enthalpy(298.15, 0.5), []),
             (lambda: ewmix.enthalpy(283.15, 0.2, 0.7999999999999998), []),
             (lambda: ewmix.mean_molar_mass(0.5), []),
-            (lambda: ewmix.enthalpy(0.0, 0.5), ["T at or below 0 K"]),
-            (lambda: ewmix.viscosity(283.1, 0.5), ["T outside 283.15 to 353.15 K"]),
-            (lambda: ewmix.density(300.0, 1.5), ["a mole fraction outside [0, 1]"]),
-            (lambda: ewmix.mean_molar_mass(0.5, 0.6), ["do not sum to 1"]),
-            (lambda: ewmix.density(-5.0, -0.5, 0.5),
-             ["T at or below 0 K", "a mole fraction outside [0, 1]", "do not sum to 1"]),
+            (lambda: ewmix.enthalpy(10.0, 0.5, t_unit="C"), []),
+            (lambda: ewmix.enthalpy(0.0, 0.5), [
+                ("t_at_or_below_zero", "T = 0 K is at or below absolute zero")]),
+            (lambda: ewmix.viscosity(283.1, 0.5), [
+                ("t_outside_checked", "T = 283.1 K is outside 283.15 to 353.15 K")]),
+            (lambda: ewmix.viscosity(math.nan, 0.5), [
+                ("t_outside_checked", "T = nan K is outside 283.15 to 353.15 K")]),
+            (lambda: ewmix.density(300.0, 1.5), [
+                ("fraction_outside_unit", "the ethanol mole fraction 1.5 is outside [0, 1]")]),
+            (lambda: ewmix.density(300.0, 1.5, basis="mass"), [
+                ("fraction_outside_unit", "the ethanol mass fraction 1.5 is outside [0, 1]")]),
+            (lambda: ewmix.mean_molar_mass(0.5, 0.6), [
+                ("fractions_sum_not_one", "the mole fractions 0.5 and 0.6 sum to 1.1, not 1")]),
+            (lambda: ewmix.density(-5.0, -0.5, 0.5), [
+                ("t_at_or_below_zero", "T = -5 K is at or below absolute zero"),
+                ("fraction_outside_unit", "the ethanol mole fraction -0.5 is outside [0, 1]"),
+                ("fractions_sum_not_one", "the mole fractions -0.5 and 0.5 sum to 0, not 1")]),
         ]
         for call, rules in cases:
             with self.subTest(rules=rules):
                 caught = self.warnings_of(call)
                 self.assertEqual(1 if rules else 0, len(caught))
-                for rule in rules:
-                    self.assertIn(rule, str(caught[0].message))
+                if rules:
+                    self.assertEqual([r for r, _ in rules], caught[0].message.rules)
+                for _, text in rules:
+                    self.assertIn(text, str(caught[0].message))
         self.assertTrue(issubclass(ewmix.PhysicalRangeWarning, UserWarning))
+
+    def test_celsius_and_mass_fractions_as_ewmix_props_converts_them(self):
+        import numpy
+        mw1, mw2 = ewmix.molar_masses()
+        n1, n2 = 0.4 / mw1, 0.6 / mw2
+        x1, x2 = n1 / (n1 + n2), n2 / (n1 + n2)
+        t = 25.0 + 273.15
+        cases = [
+            (ewmix.viscosity(25.0, 0.4, t_unit="C", basis="mass"), ewmix.viscosity(t, x1, x2)),
+            (ewmix.enthalpy(t, 0.4, 0.6, basis="mass"), ewmix.enthalpy(t, x1, x2)),
+            (ewmix.mean_molar_mass(0.4, basis="mass"), ewmix.mean_molar_mass(x1, x2)),
+            (ewmix.viscosity([20.0, 25.0], 0.4, t_unit="C", basis="mass")[1],
+             ewmix.viscosity(t, x1, x2)),
+            (float(ewmix.viscosity(numpy.array([20.0, 25.0]), 0.4, t_unit="C", basis="mass")[1]),
+             ewmix.viscosity(t, x1, x2)),
+        ]
+        for got, expected in cases:
+            self.assertEqual(expected.hex(), float(got).hex())
+        with self.assertRaises(ValueError):
+            ewmix.viscosity(300.0, 0.5, t_unit="F")
+        with self.assertRaises(ValueError):
+            ewmix.density(300.0, 0.5, basis="volume")
 
     def test_a_list_call_warns_once_with_count_and_indices(self):
         (caught,) = self.warnings_of(lambda: ewmix.enthalpy([300.0, 0.0, 310.0, 400.0], 0.5))
