@@ -91,7 +91,14 @@ function(ewmix_wasm_variant preset)
       "the ${preset} variant needs Debian's emscripten and nodejs (.ci/install-deps)")
     return()
   endif()
-  ewmix_variant_build(NAME ${preset} ${ARGN})
+  # The native ewmix-props and library, for the test of the same inputs in
+  # every host (tests/input_rules).
+  set(native)
+  if(TARGET ewmix-props)
+    list(APPEND native -DEWMIX_NATIVE_PROPS=$<TARGET_FILE:ewmix-props>
+                       -DEWMIX_NATIVE_LIBRARY=$<TARGET_FILE:ewmix>)
+  endif()
+  ewmix_variant_build(NAME ${preset} ${ARGN} CONFIGURE_ARGS ${native})
 endfunction()
 
 function(ewmix_cross_variants)

@@ -236,7 +236,7 @@ function broadcastLength(what, inputs) {
   return length;
 }
 
-function element(what, name, value, i) {
+function numberAt(what, name, value, i) {
   const v = value[i];
   if (typeof v !== "number") {
     throw new TypeError(`${what}: ${name}[${i}] must be a number, not ${describe(v)}`);
@@ -480,12 +480,12 @@ class Ewmix {
     const index = address >> 3;
     const f64 = this.#f64;
     if (typeof value === "number" || value.length === 1) {
-      const v = typeof value === "number" ? value : element(what, name, value, 0);
+      const v = typeof value === "number" ? value : numberAt(what, name, value, 0);
       f64[index] = celsius ? v + CELSIUS_OFFSET : v;
       return 0;
     }
     if (Array.isArray(value)) {
-      for (let i = 0; i < count; ++i) f64[index + i] = element(what, name, value, start + i);
+      for (let i = 0; i < count; ++i) f64[index + i] = numberAt(what, name, value, start + i);
     } else if (value instanceof Float64Array) {
       f64.set(value.subarray(start, start + count), index);
     } else {

@@ -6,7 +6,7 @@
 // enthalpy and viscosity against T and against x1 with the measurements
 // beside the model's curves. The address follows the form.
 import { load } from "./index.js";
-import { fractionSumTolerance, inputWarnings } from "./input_checks.js";
+import { fractionSumTolerance, inputWarnings, readNumberText } from "./input_checks.js";
 import { clearChart, drawChart } from "./charts.js";
 import { dataSets, measuredAt, parseMeasurements, pointsAgainstT, pointsAgainstX } from "./measurements.js";
 import { measurementsCsv } from "./measurements_data.js";  // data/measurements.csv, by the build
@@ -57,11 +57,11 @@ function moleFractionOf(percent) {
 }
 
 // A field's number, or its problem in words; `optional` fields may be empty.
+// The number is read as ewmix-props reads one (input_checks.js).
 function readField(id, name, optional) {
   const text = field(id).value.trim();
   if (text === "") return optional ? { value: undefined } : { problem: `${name} is empty` };
-  const value = Number(text);
-  return Number.isNaN(value) ? { problem: `${name} is not a number` } : { value };
+  return readNumberText(text, name);
 }
 
 function markField(id, problem) {
@@ -171,7 +171,7 @@ function update() {
   const [x1, x2] = basis === "mass" ? moleFractions(x1Given, x2Given) : [x1Given, x2Given];
 
   const warnings = field("warnings");
-  warnings.replaceChildren(...inputWarnings(t, x1Given, x2Given, basis).map((text) => {
+  warnings.replaceChildren(...inputWarnings(ew, t, x1Given, x2Given, basis).map((text) => {
     const li = document.createElement("li");
     li.textContent = text;
     return li;

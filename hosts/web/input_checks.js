@@ -1,39 +1,30 @@
-// Input the correlations give no meaning to, with the rules and the
-// thresholds of ewmix-props' warnings (hosts/cli/input_checks.hpp):
-// the library computes whatever it is given, so the page shows the values
-// regardless, with one warning for each kind of doubtful input.
+// The page's inputs read and checked as every host of the library reads and
+// checks them: a field's text as ewmix-props reads a number (the package's
+// parseNumber: a plain decimal, finite, within binary64's range; no
+// hexadecimal, binary, "Infinity" or 1e309), and the warnings about input
+// the correlations give no meaning to from the package's own check, whose
+// rules and texts come from data/input-rules.json (input-rules.js).
+import { parseNumber } from "./index.js";
+import { inputRules } from "./input-rules.js";
 
-// The temperatures at which docs/accuracy.md compares the correlations with
-// reference data, 10 to 80 C; outside them the error is unknown.
-export const checkedTLow = 283.15;   // K
-export const checkedTHigh = 353.15;  // K
+// Two fractions make a mixture when they sum to 1 within this (2^-50).
+export const fractionSumTolerance = inputRules.fraction_sum_tolerance;
 
-// Two decimals whose exact sum is 1, read as binary64 and added, are within
-// 2^-52 of 1; four times that still flags a sum off by 1e-15.
-export const fractionSumTolerance = 2 ** -50;
+// The number a field's text (space around it dropped) gives, or the message
+// that refuses it, as { value } or { problem }.
+export function readNumberText(text, name) {
+  try {
+    return { value: parseNumber(text, name) };
+  } catch (e) {
+    return { problem: e.message };
+  }
+}
 
 // The warnings for one point: T in kelvin, the fractions as given (mole or
-// mass, `basis`), and the water fraction as given or as 1 - x1.
-export function inputWarnings(tKelvin, ethanol, water, basis) {
-  const warnings = [];
-  if (tKelvin <= 0) {
-    warnings.push(`T = ${tKelvin} K is at or below absolute zero, where the correlations ` +
-                  "mean nothing");
-  } else if (tKelvin < checkedTLow || tKelvin > checkedTHigh) {
-    warnings.push(`T = ${tKelvin} K is outside ${checkedTLow} to ${checkedTHigh} K ` +
-                  "(10 to 80 °C), the range in which the correlations have been compared " +
-                  "with reference data");
-  }
-  let outside = false;
-  for (const [name, value] of [["ethanol", ethanol], ["water", water]]) {
-    if (!outside && !(value >= 0 && value <= 1)) {
-      warnings.push(`the ${name} ${basis} fraction ${value} is outside [0, 1]`);
-      outside = true;
-    }
-  }
-  const sum = ethanol + water;
-  if (!(Math.abs(sum - 1) <= fractionSumTolerance)) {
-    warnings.push(`the ${basis} fractions ${ethanol} and ${water} sum to ${sum}, not 1`);
-  }
-  return warnings;
+// mass, `basis`), the water fraction as given or as 1 - x1. The package
+// checks them in its density call, which takes every input the rules look
+// at.
+export function inputWarnings(ew, tKelvin, ethanol, water, basis) {
+  ew.density(tKelvin, ethanol, water, { basis });
+  return ew.warnings.map((w) => w.message);
 }
