@@ -4,7 +4,8 @@
 # is), and emscripten's C library for malloc, free and errno. It imports
 # nothing and exports the five routines under their own names, `memory`, `malloc` and `free` (for a host that fills its own
 # vectors), `__errno_location` (the address of errno, which the viscosity may
-# set), and the calls of hosts/js/wasm_calls.c. The memory is fixed at 16 MiB
+# set), the calls of hosts/js/wasm_calls.c, and the input rules' test over
+# an array call's points (hosts/js/rule_points.c). The memory is fixed at 16 MiB
 # and never grows, so a view of it stays valid; nothing is exported to grow it.
 #
 #   EWMIX_WASM_MODULE    the module's path in the build tree
@@ -15,6 +16,7 @@ list(TRANSFORM EWMIX_WASM_EXPORTS PREPEND _ OUTPUT_VARIABLE ewmix_wasm_export_li
 list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
 
 add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/hosts/js/wasm_calls.c
+               ${PROJECT_SOURCE_DIR}/hosts/js/rule_points.c
                ${PROJECT_SOURCE_DIR}/hosts/js/wasm_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
 target_link_libraries(ewmix_wasm PRIVATE ewmix_point_layout)
 ewmix_library_code(ewmix_wasm)

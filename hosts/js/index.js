@@ -40,7 +40,7 @@ const VISCOSITY = 3;
 // Points per crossing into the module in an array call: the inputs and the
 // results of one block lie in a work area allocated once, at load.
 const BLOCK = 4096;
-const WORK_BYTES = BLOCK * 36;
+const WORK_BYTES = BLOCK * 52 + 16;
 
 // T [K] = T [C] + 273.15, as ewmix-props converts it.
 const CELSIUS_OFFSET = 273.15;
@@ -118,47 +118,64 @@ function ruleMessage(rule, t, f1, f2, basis) {
   }
 }
 
-// The rules one point breaks, as indices into RULES; t undefined is not
-// checked. A NaN temperature is outside the checked range, a NaN fraction
-// outside [0, 1] (and its sum is not 1).
+// The rules one point breaks, as bits: 1 << (index into RULES); t
+// undefined is not checked. A NaN temperature is outside the checked range,
+// a NaN fraction outside [0, 1] (and its sum is not 1).
 function brokenRules(t, f1, f2) {
-  const broken = [];
+  let bits = 0;
   if (t !== undefined) {
-    if (t <= T_NOT_ABOVE) broken.push(0);
-    else if (!(t >= T_LOW && t <= T_HIGH)) broken.push(1);
+    if (t <= T_NOT_ABOVE) bits = 1;
+    else if (!(t >= T_LOW && t <= T_HIGH)) bits = 2;
   }
   if (!(f1 >= FRACTION_LOW && f1 <= FRACTION_HIGH && f2 >= FRACTION_LOW && f2 <= FRACTION_HIGH)) {
-    broken.push(2);
+    bits |= 4;
   }
-  if (!(Math.abs(f1 + f2 - 1) <= SUM_TOLERANCE)) broken.push(3);
-  return broken;
+  if (!(Math.abs(f1 + f2 - 1) <= SUM_TOLERANCE)) bits |= 8;
+  return bits;
 }
 
 // The warnings of one call, collected point by point: for each rule the
-// points that break it and the message about the first of them.
+// points that break it and the first such point's values. The messages are
+// written only when the warnings are looked at, so that a call with many
+// doubtful points costs little more than one without.
 class Findings {
-  #byRule = [null, null, null, null];
+  // Per rule: the blocks of point indices (Int32Arrays, or arrays), and the
+  // values of the first point.
+  #points = [null, null, null, null];
+  #first = [null, null, null, null];
   #basis;
   constructor(basis) {
     this.#basis = basis;
   }
-  add(index, t, f1, f2) {
-    for (const rule of brokenRules(t, f1, f2)) {
-      const entry = this.#byRule[rule];
-      if (entry === null) {
-        this.#byRule[rule] = { rule: RULES[rule], message: ruleMessage(RULES[rule], t, f1, f2, this.#basis),
-                               points: [index] };
-      } else {
-        entry.points.push(index);
-      }
+  // One point, breaking the rules of `bits`.
+  add(index, bits, t, f1, f2) {
+    for (let rule = 0; rule < 4; ++rule) {
+      if ((bits & (1 << rule)) !== 0) this.addBlock(rule, 0, [index], t, f1, f2);
     }
   }
+  // The points `start + indices[k]` break `rule`; t, f1, f2 are the first's.
+  addBlock(rule, start, indices, t, f1, f2) {
+    if (this.#points[rule] === null) {
+      this.#points[rule] = [];
+      this.#first[rule] = [t, f1, f2];
+    }
+    this.#points[rule].push({ start, indices: indices.slice() });
+  }
+  get empty() {
+    return this.#points.every((p) => p === null);
+  }
   result() {
-    const found = this.#byRule.filter((e) => e !== null);
-    if (found.length === 0) return NO_WARNINGS;
-    return Object.freeze(found.map((e) => Object.freeze({
-      rule: e.rule, message: e.message, count: e.points.length, points: Object.freeze(e.points),
-    })));
+    const found = [];
+    for (let rule = 0; rule < 4; ++rule) {
+      const blocks = this.#points[rule];
+      if (blocks === null) continue;
+      const points = [];
+      for (const { start, indices } of blocks) for (const i of indices) points.push(start + i);
+      const [t, f1, f2] = this.#first[rule];
+      found.push(Object.freeze({ rule: RULES[rule], message: ruleMessage(RULES[rule], t, f1, f2, this.#basis),
+                                 count: points.length, points: Object.freeze(points) }));
+    }
+    return found.length === 0 ? NO_WARNINGS : Object.freeze(found);
   }
 }
 
@@ -300,6 +317,10 @@ class Ewmix {
   // re-enters it while a call runs, and at the start of a call its stack is
   // empty.
   #inside = false;
+  // The latest property call's findings (null: no rule broken), and their
+  // warnings once looked at.
+  #findings = null;
+  #warnings = NO_WARNINGS;
 
   constructor(instance) {
     const e = instance.exports;
@@ -309,13 +330,15 @@ class Ewmix {
     this.#i64 = new BigInt64Array(e.memory.buffer);
     this.#errnoIndex = e.__errno_location() >> 2;
     this.#stackTop = e.stackSave();
-    // T, x1, x2, results (8 bytes each) and the flagged points (4 bytes).
+    // T, x1, x2, results (8 bytes each), the points flagged by errno (4
+    // bytes each), those that break each of the four input rules (4 lists
+    // of 4-byte indices) and the lists' lengths.
     const base = e.malloc(WORK_BYTES);
     if (base === 0) throw new Error("ewmix: no memory for the work area");
     this.#work = { base, t: base, x1: base + 8 * BLOCK, x2: base + 16 * BLOCK,
-                   out: base + 24 * BLOCK, flagged: base + 32 * BLOCK };
+                   out: base + 24 * BLOCK, flagged: base + 32 * BLOCK,
+                   broken: base + 36 * BLOCK, brokenCounts: base + 52 * BLOCK };
     this.rangeErrors = NO_RANGE_ERRORS;
-    this.warnings = NO_WARNINGS;
     this.ERANGE = ERANGE;
     this.raw = Object.freeze(Object.fromEntries(Object.keys(RAW_ROUTINES).map((name) => [
       name, (xval, nc, yval, ncy, ixpos, iypos) => this.#raw(name, xval, nc, yval, ncy, ixpos, iypos),
@@ -328,6 +351,24 @@ class Ewmix {
     this.#inside = true;
   }
 
+  // The rules the latest property call's input broke: [] when none.
+  get warnings() {
+    if (this.#findings !== null) {
+      this.#warnings = this.#findings.result();
+      this.#findings = null;
+    }
+    return this.#warnings;
+  }
+
+  #setFindings(findings) {
+    if (findings === null || findings.empty) {
+      this.#findings = null;
+      this.#warnings = NO_WARNINGS;
+    } else {
+      this.#findings = findings;
+    }
+  }
+
   // (MW ethanol, MW water), kg/kmol.
   molarMasses() {
     const w = this.#work;
@@ -337,7 +378,7 @@ class Ewmix {
     this.#enter();
     this.#exports.SU55IF_PULMOLWTS(0, 0, w.out, counts, 0, counts + 8, 0);
     this.#inside = false;
-    this.warnings = NO_WARNINGS;
+    this.#setFindings(null);
     return [this.#f64[w.out >> 3], this.#f64[(w.out >> 3) + 1]];
   }
 
@@ -399,7 +440,7 @@ class Ewmix {
   // One point: T as given (undefined for the mean molar mass), the
   // fractions as given, x2 already resolved.
   #point(routine, tGiven, f1, f2, celsius, mass) {
-    const t = celsius ? tGiven + CELSIUS_OFFSET : tGiven;
+    const t = celsius && tGiven !== undefined ? tGiven + CELSIUS_OFFSET : tGiven;
     let x1 = f1;
     let x2 = f2;
     if (mass) [x1, x2] = this.#moleFractions(f1, f2);
@@ -415,15 +456,13 @@ class Ewmix {
       this.rangeErrors = errno === 0 ? NO_RANGE_ERRORS
         : Object.freeze({ count: 1, points: Object.freeze([0]), errno });
     }
-    // The common case in one test: no rule broken.
-    if ((t === undefined || (!(t <= T_NOT_ABOVE) && t >= T_LOW && t <= T_HIGH)) &&
-        f1 >= FRACTION_LOW && f1 <= FRACTION_HIGH && f2 >= FRACTION_LOW && f2 <= FRACTION_HIGH &&
-        Math.abs(f1 + f2 - 1) <= SUM_TOLERANCE) {
-      this.warnings = NO_WARNINGS;
+    const bits = brokenRules(t, f1, f2);
+    if (bits === 0) {
+      this.#setFindings(null);
     } else {
       const findings = new Findings(mass ? "mass" : "mole");
-      findings.add(0, t, f1, f2);
-      this.warnings = findings.result();
+      findings.add(0, bits, t, f1, f2);
+      this.#setFindings(findings);
     }
     return value;
   }
@@ -469,7 +508,7 @@ class Ewmix {
       this.rangeErrors = flagged.length === 0 ? NO_RANGE_ERRORS
         : Object.freeze({ count: flagged.length, points: Object.freeze(flagged), errno: ERANGE });
     }
-    this.warnings = findings.result();
+    this.#setFindings(findings);
     return result;
   }
 
@@ -495,20 +534,29 @@ class Ewmix {
     return 1;
   }
 
-  // The rules over one staged block, in one pass that only tests; the
-  // points that break one are then looked at one by one. f2At -1: the
-  // water fraction is 1 - x1; tAt -1: no temperature.
+  // The rules over one staged block: the module lists, for each rule, the
+  // points that break it (rule_points.c). f2Step -1: the water fraction is
+  // 1 - x1; tAt -1: no temperature.
   #check(findings, start, count, tAt, tStep, f1At, f1Step, f2At, f2Step) {
+    const w = this.#work;
+    this.#enter();
+    const found = this.#exports.ewmix_rule_points(
+      count, tAt === -1 ? 0 : tAt << 3, tStep, f1At << 3, f1Step, f2Step === -1 ? 0 : f2At << 3,
+      f2Step === -1 ? 0 : f2Step, T_NOT_ABOVE, T_LOW, T_HIGH, FRACTION_LOW, FRACTION_HIGH,
+      SUM_TOLERANCE, w.broken, w.brokenCounts);
+    this.#inside = false;
+    if (found === 0) return;
     const f64 = this.#f64;
-    for (let i = 0; i < count; ++i) {
+    const counts = w.brokenCounts >> 2;
+    for (let rule = 0; rule < 4; ++rule) {
+      const n = this.#i32[counts + rule];
+      if (n === 0) continue;
+      const list = (w.broken >> 2) + rule * count;
+      const i = this.#i32[list];
       const f1 = f64[f1At + i * f1Step];
-      const f2 = f2Step === -1 ? 1 - f1 : f64[f2At + i * f2Step];
-      const t = tAt === -1 ? undefined : f64[tAt + i * tStep];
-      if (!((t === undefined || (!(t <= T_NOT_ABOVE) && t >= T_LOW && t <= T_HIGH)) &&
-            f1 >= FRACTION_LOW && f1 <= FRACTION_HIGH && f2 >= FRACTION_LOW &&
-            f2 <= FRACTION_HIGH && Math.abs(f1 + f2 - 1) <= SUM_TOLERANCE)) {
-        findings.add(start + i, t, f1, f2);
-      }
+      findings.addBlock(rule, start, this.#i32.subarray(list, list + n),
+                        tAt === -1 ? undefined : f64[tAt + i * tStep], f1,
+                        f2Step === -1 ? 1 - f1 : f64[f2At + i * f2Step]);
     }
   }
 

@@ -147,6 +147,56 @@ const report = new Report();
                ew.warnings[0].points[0] === 8999, "a point of the third block is found");
 }
 
+// --- The rules over an array call, point for point as over numbers ----------
+const firstDifference = (a, b) => {
+  let i = 0;
+  while (i < a.length && a[i] === b[i]) ++i;
+  return `at ${i}: ${a.slice(Math.max(0, i - 40), i + 40)} | ${b.slice(Math.max(0, i - 40), i + 40)}`;
+};
+// Edge values of every rule (its bounds, one step beyond, NaN, the zeros,
+// the tolerance of the sum), in every form the module's test reads them: an
+// array one after another, a number for every point, x2 left out; lengths
+// odd and even, and over a block.
+{
+  const ts = [298.15, 283.15, 353.15, 283.14999999999995, 353.15000000000003, 0, -0, 5e-324, -1,
+              NaN, Infinity, 1e308];
+  const fs = [0.5, 0, -0, 1, 1.0000000000000002, -5e-324, NaN, 0.25, 0.75, 0.5 + 2 ** -50,
+              0.5 - 2 ** -49, 2];
+  const n = 4099;
+  const t = Float64Array.from({ length: n }, (_, i) => ts[i % ts.length]);
+  const x1 = Float64Array.from({ length: n }, (_, i) => fs[(i * 7) % fs.length]);
+  const x2 = Float64Array.from({ length: n }, (_, i) => fs[(i * 5 + 3) % fs.length]);
+  const forms = [
+    ["arrays", (f) => f(t, x1, x2), (i) => [t[i], x1[i], x2[i]]],
+    ["x2 left out", (f) => f(t, x1), (i) => [t[i], x1[i]]],
+    ["T a number", (f) => f(353.2, x1, x2), (i) => [353.2, x1[i], x2[i]]],
+    ["x1 a number", (f) => f(t, 0.25, x2), (i) => [t[i], 0.25, x2[i]]],
+    ["x2 a number", (f) => f(t, x1, 0.5), (i) => [t[i], x1[i], 0.5]],
+    ["an odd length", (f) => f(t.subarray(0, 7), x1.subarray(0, 7)), (i) => [t[i], x1[i]], 7],
+    ["Arrays", (f) => f(Array.from(t.subarray(0, 30)), Array.from(x1.subarray(0, 30))),
+     (i) => [t[i], x1[i]], 30],
+    ["mass fractions in C", (f) => f(t, x1, x2, { tUnit: "C", basis: "mass" }),
+     (i) => [t[i], x1[i], x2[i], { tUnit: "C", basis: "mass" }]],
+  ];
+  for (const [property, call] of [["enthalpy", (...a) => ew.enthalpy(...a)],
+                                  ["meanMolarMass", (...a) => ew.meanMolarMass(...a.slice(1))]]) {
+    for (const [form, arrayCall, pointArgs, length = n] of forms) {
+      arrayCall(call);
+      const got = {};
+      for (const w of ew.warnings) got[w.rule] = w.points.join();
+      const want = {};
+      for (let i = 0; i < length; ++i) {
+        call(...pointArgs(i));
+        for (const w of ew.warnings) want[w.rule] = want[w.rule] ? `${want[w.rule]},${i}` : `${i}`;
+      }
+      const canonical = (o) => JSON.stringify(Object.keys(o).sort().map((k) => [k, o[k]]));
+      report.check(canonical(got) === canonical(want),
+                   `${property}, ${form}: the array call's rules are the point calls'\n` +
+                   `  ${firstDifference(canonical(got), canonical(want))}`);
+    }
+  }
+}
+
 // --- parseNumber, as ewmix-props reads a number -------------------------------------
 {
   const nines = "9".repeat(100000);

@@ -24,7 +24,7 @@ const report = new Report();
   const promised = ["SU55IF_PULAVMOLW", "SU55IF_PULDMASS", "SU55IF_PULENTH", "SU55IF_PULMOLWTS",
                     "SU55IF_PULVISC", "memory", "malloc", "free", "__errno_location",
                     "ewmix_mean_molar_mass", "ewmix_density", "ewmix_enthalpy",
-                    "ewmix_viscosity", "ewmix_points"];
+                    "ewmix_viscosity", "ewmix_points", "ewmix_rule_points"];
   // What emscripten adds to a module without an entry point.
   const toolchain = ["_initialize", "__indirect_function_table", "stackSave", "stackRestore",
                      "stackAlloc"];
