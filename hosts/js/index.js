@@ -321,6 +321,10 @@ class Ewmix {
   // warnings once looked at.
   #findings = null;
   #warnings = NO_WARNINGS;
+  // Or the rules one point broke (bits, 0: none) and its T, x1 and x2.
+  #pointRules = 0;
+  #pointValues = [0, 0, 0];
+  #pointMass = false;
 
   constructor(instance) {
     const e = instance.exports;
@@ -347,12 +351,21 @@ class Ewmix {
   }
 
   #enter() {
-    if (this.#inside) this.#exports.stackRestore(this.#stackTop);
+    if (this.#inside) this.#restoreStack();
     this.#inside = true;
+  }
+
+  #restoreStack() {
+    this.#exports.stackRestore(this.#stackTop);
   }
 
   // The rules the latest property call's input broke: [] when none.
   get warnings() {
+    if (this.#pointRules !== 0) {
+      this.#findings = new Findings(this.#pointMass ? "mass" : "mole");
+      this.#findings.add(0, this.#pointRules, ...this.#pointValues);
+      this.#pointRules = 0;
+    }
     if (this.#findings !== null) {
       this.#warnings = this.#findings.result();
       this.#findings = null;
@@ -361,6 +374,7 @@ class Ewmix {
   }
 
   #setFindings(findings) {
+    this.#pointRules = 0;
     if (findings === null || findings.empty) {
       this.#findings = null;
       this.#warnings = NO_WARNINGS;
@@ -382,10 +396,18 @@ class Ewmix {
     return [this.#f64[w.out >> 3], this.#f64[(w.out >> 3) + 1]];
   }
 
+  // Each property's call with numbers, in the default units, is written
+  // out in full: the common call, kept small enough for the JIT to inline.
   meanMolarMass(x1, x2, options) {
     if (typeof x1 === "number" && (x2 === undefined || typeof x2 === "number") &&
         options === undefined) {
-      return this.#point(MEAN_MOLAR_MASS, undefined, x1, x2 === undefined ? 1 - x1 : x2, false, false);
+      const f2 = x2 === undefined ? 1 - x1 : x2;
+      if (this.#inside) this.#restoreStack();
+      this.#inside = true;
+      const value = this.#exports.ewmix_mean_molar_mass(x1, f2);
+      this.#inside = false;
+      this.#rulesAt(undefined, x1, f2, false);
+      return value;
     }
     return this.#call("meanMolarMass", MEAN_MOLAR_MASS, undefined, x1, x2, options);
   }
@@ -393,7 +415,13 @@ class Ewmix {
   density(t, x1, x2, options) {
     if (typeof t === "number" && typeof x1 === "number" &&
         (x2 === undefined || typeof x2 === "number") && options === undefined) {
-      return this.#point(DENSITY, t, x1, x2 === undefined ? 1 - x1 : x2, false, false);
+      const f2 = x2 === undefined ? 1 - x1 : x2;
+      if (this.#inside) this.#restoreStack();
+      this.#inside = true;
+      const value = this.#exports.ewmix_density(t, x1, f2);
+      this.#inside = false;
+      this.#rulesAt(t, x1, f2, false);
+      return value;
     }
     return this.#call("density", DENSITY, t, x1, x2, options);
   }
@@ -401,7 +429,13 @@ class Ewmix {
   enthalpy(t, x1, x2, options) {
     if (typeof t === "number" && typeof x1 === "number" &&
         (x2 === undefined || typeof x2 === "number") && options === undefined) {
-      return this.#point(ENTHALPY, t, x1, x2 === undefined ? 1 - x1 : x2, false, false);
+      const f2 = x2 === undefined ? 1 - x1 : x2;
+      if (this.#inside) this.#restoreStack();
+      this.#inside = true;
+      const value = this.#exports.ewmix_enthalpy(t, x1, f2);
+      this.#inside = false;
+      this.#rulesAt(t, x1, f2, false);
+      return value;
     }
     return this.#call("enthalpy", ENTHALPY, t, x1, x2, options);
   }
@@ -412,9 +446,42 @@ class Ewmix {
   viscosity(t, x1, x2, options) {
     if (typeof t === "number" && typeof x1 === "number" &&
         (x2 === undefined || typeof x2 === "number") && options === undefined) {
-      return this.#point(VISCOSITY, t, x1, x2 === undefined ? 1 - x1 : x2, false, false);
+      const f2 = x2 === undefined ? 1 - x1 : x2;
+      if (this.#inside) this.#restoreStack();
+      this.#inside = true;
+      const value = this.#exports.ewmix_viscosity(t, x1, f2);
+      this.#inside = false;
+      this.#noteErrno();
+      this.#rulesAt(t, x1, f2, false);
+      return value;
     }
     return this.#call("viscosity", VISCOSITY, t, x1, x2, options);
+  }
+
+  #noteErrno() {
+    const errno = this.#i32[this.#errnoIndex];
+    this.rangeErrors = errno === 0 ? NO_RANGE_ERRORS
+      : Object.freeze({ count: 1, points: Object.freeze([0]), errno });
+  }
+
+  // The rules at one point (T in K, undefined for none; the fractions as
+  // given): the common case, no rule broken, in one test.
+  #rulesAt(t, f1, f2, mass) {
+    if ((t === undefined || (t > T_NOT_ABOVE && t >= T_LOW && t <= T_HIGH)) &&
+        f1 >= FRACTION_LOW && f1 <= FRACTION_HIGH && f2 >= FRACTION_LOW && f2 <= FRACTION_HIGH &&
+        Math.abs(f1 + f2 - 1) <= SUM_TOLERANCE) {
+      this.#findings = null;
+      this.#pointRules = 0;
+      this.#warnings = NO_WARNINGS;
+      return;
+    }
+    // Kept as numbers; the warnings are made when looked at.
+    this.#findings = null;
+    this.#pointRules = brokenRules(t, f1, f2);
+    this.#pointValues[0] = t;
+    this.#pointValues[1] = f1;
+    this.#pointValues[2] = f2;
+    this.#pointMass = mass;
   }
 
   // The arguments as given: options in the place of x2 (which is then
@@ -437,8 +504,8 @@ class Ewmix {
     return this.#points(what, routine, takesT ? t : undefined, x1, x2, celsius, mass);
   }
 
-  // One point: T as given (undefined for the mean molar mass), the
-  // fractions as given, x2 already resolved.
+  // One point in any units: T as given (undefined for the mean molar mass),
+  // the fractions as given, x2 already resolved.
   #point(routine, tGiven, f1, f2, celsius, mass) {
     const t = celsius && tGiven !== undefined ? tGiven + CELSIUS_OFFSET : tGiven;
     let x1 = f1;
@@ -451,19 +518,8 @@ class Ewmix {
         : routine === DENSITY ? e.ewmix_density(t, x1, x2)
           : e.ewmix_mean_molar_mass(x1, x2);
     this.#inside = false;
-    if (routine === VISCOSITY) {
-      const errno = this.#i32[this.#errnoIndex];
-      this.rangeErrors = errno === 0 ? NO_RANGE_ERRORS
-        : Object.freeze({ count: 1, points: Object.freeze([0]), errno });
-    }
-    const bits = brokenRules(t, f1, f2);
-    if (bits === 0) {
-      this.#setFindings(null);
-    } else {
-      const findings = new Findings(mass ? "mass" : "mole");
-      findings.add(0, bits, t, f1, f2);
-      this.#setFindings(findings);
-    }
+    if (routine === VISCOSITY) this.#noteErrno();
+    this.#rulesAt(t, f1, f2, mass);
     return value;
   }
 
