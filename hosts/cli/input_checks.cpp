@@ -63,11 +63,10 @@ void InputChecks::fractions(Fractions given, const char* basis) {
   }
   const double sum = given.ethanol + given.water;
   if (!(std::fabs(sum - 1.0) <= fraction_sum_tolerance) && !warned_[sum_not_one]) {
-    warn(sum_not_one, filled(warning_fractions_sum_not_one,
-                             {{"basis", basis},
-                              {"x1", shortest(given.ethanol)},
-                              {"x2", shortest(given.water)},
-                              {"sum", shortest(sum)}}));
+    warn(sum_not_one, filled(warning_fractions_sum_not_one, {{"basis", basis},
+                                                             {"x1", shortest(given.ethanol)},
+                                                             {"x2", shortest(given.water)},
+                                                             {"sum", shortest(sum)}}));
   }
 }
 
