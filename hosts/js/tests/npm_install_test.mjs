@@ -34,7 +34,8 @@ writeFileSync(join(project, "package.json"),
               JSON.stringify({ name: "scratch", private: true, type: "module" }, null, 2));
 run(["install", "--offline", "--no-audit", "--no-fund", join(work, tarballs[0])], project);
 report.check(existsSync(join(project, "package-lock.json")), "the project has a lock file");
-for (const file of ["index.js", "index.d.ts", "wasm-bytes.js", "ewmix.wasm", "LICENSE"]) {
+for (const file of ["index.js", "index.cjs", "index.d.ts", "index.d.cts", "wasm-bytes.js",
+                    "wasm-bytes.cjs", "input-rules.js", "input-rules.cjs", "ewmix.wasm", "LICENSE"]) {
   report.check(existsSync(join(project, "node_modules", "ewmix", file)), `the package ships ${file}`);
 }
 
