@@ -13,16 +13,8 @@ if(NOT SUITE)
 endif()
 
 set(root ${WORK_DIR}/root)
-# A second try where the first could not make the root: the archive's
-# mirrors now and then fail a download (seen once in a nested test run).
-foreach(attempt 1 2)
-  ewmix_throwaway_root(ROOT ${root} CACHE ${ROOT_CACHE} NAME nodejs SUITE ${SUITE}
-                       CONTENTS nodejs RESULT why)
-  if(NOT why MATCHES "^mmdebstrap could not")
-    break()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 10)
-endforeach()
+ewmix_throwaway_root(ROOT ${root} CACHE ${ROOT_CACHE} NAME nodejs SUITE ${SUITE}
+                     CONTENTS nodejs RESULT why)
 if(why)
   ewmix_skip("Node.js of Debian ${SUITE}: ${why}")
   return()
