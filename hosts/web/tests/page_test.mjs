@@ -195,7 +195,7 @@ for (const id of ["density-worth", "enthalpy-worth"]) {
     return [e.getAttribute("aria-invalid"), getComputedStyle(e).borderTopColor,
             document.getElementById("${id}-error").textContent]; })()`);
   const [, validBorder] = await mark("t");
-  for (const [id, typed, message] of [["t", "", "T is empty"], ["x1", "50%", "x1 is not a number"]]) {
+  for (const [id, typed, message] of [["t", "", "T is empty"], ["x1", "50%", "x1: '50%' is not a number"]]) {
     await open("?T=2&x1=0.5");
     await type(id, typed);
     const [invalid, border, said] = await mark(id);
