@@ -51,7 +51,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 # itself.
 PYTHON_PACKAGE = "hosts/python/ewmix"
 PYTHON_LAYERS = (
-    ("_routines", "_rules", "_warnings", "_ufuncs"),   # the facts; the compiled loops
+    ("_routines", "_rules", "_units", "_warnings", "_ufuncs"),  # the facts; the compiled loops
     ("_values", "_loader", "_points", "_raw", "_arrays"),
     ("_properties",),
     ("_library",),
