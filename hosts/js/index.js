@@ -30,7 +30,7 @@
 import { wasmBase64 } from "./wasm-bytes.js";
 import { inputRules } from "./input-rules.js";
 
-// The routines of the module, by the number the array loop of wasm_calls.c
+// The calculations of the module, by the number the array loop of wasm_points.cpp
 // gives them.
 const MEAN_MOLAR_MASS = 0;
 const DENSITY = 1;
