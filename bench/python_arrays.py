@@ -3,15 +3,23 @@ against its per-point path, in ns per point, fastest of several runs:
 
   (a) C: a loop calling the routine through the pointer dlsym gave
       (bench/python_arrays_driver.c), over the same inputs;
-  (b) arrays: one property call on numpy arrays of every point;
-  (c) per point: the same call on lists, one ctypes call per point.
+  (b) loops: the package's array loops called from C over the same
+      arrays, without the input rules' check and with it (the difference is
+      the check's cost, with the points that break a rule noted); and with
+      it on inputs that break none (T moved into the checked range), where
+      the check is the only difference;
+  (c) arrays: one property call on numpy arrays of every point;
+  (d) per point: the same call on lists, one ctypes call per point.
 
 Run by hand (or `cmake --build <build> --target bench_python_arrays`):
 
   EWMIX_LIBRARY=build/default/libewmix.so.1 PYTHONPATH=hosts/python \\
       /usr/bin/python3 bench/python_arrays.py build/default/bench/python_arrays_driver
 
-The array path is meant to cost at most three times the C loop.
+The array path is meant to cost at most 1.5 times the C loop on inputs
+that break no rule (the columns "sound"), and the check at most 1 ns per
+point there; the columns before them are the same with one point in eight
+warned of.
 """
 
 import argparse
@@ -20,10 +28,12 @@ import re
 import subprocess
 import sys
 import time
+import warnings
 
 import numpy as np
 
 import ewmix
+from ewmix import _rules
 
 ROUTINES = [  # (property, routine, call)
     ("viscosity", "SU55IF_PULVISC", lambda t, x1, x2: ewmix.viscosity(t, x1, x2)),
@@ -31,13 +41,20 @@ ROUTINES = [  # (property, routine, call)
     ("density", "SU55IF_PULDMASS", lambda t, x1, x2: ewmix.density(t, x1, x2)),
     ("enthalpy", "SU55IF_PULENTH", lambda t, x1, x2: ewmix.enthalpy(t, x1, x2)),
 ]
-LIMIT = 3.0
+LIMIT = 1.5
+CHECK_LIMIT_NS = 1.0
 
 
-def inputs(points):
-    """What the C driver fills its arrays with, element for element."""
+def inputs(points, sound=False):
+    """What the C driver fills its arrays with, element for element: T
+    from 273.15 K, so that one point in eight breaks the input rules (below
+    283.15 K) and is warned of; or, `sound`, T from 283.15 K, as the
+    driver's last run has it."""
     i = np.arange(points)
-    t = 273.15 + (i % 1000).astype(float) * 0.08
+    if sound:
+        t = 283.15 + (i % 1000).astype(float) * 0.07
+    else:
+        t = 273.15 + (i % 1000).astype(float) * 0.08
     x1 = (i % 1001).astype(float) / 1000.0
     return t, x1, 1.0 - x1
 
@@ -53,9 +70,14 @@ def fastest_ns_per_point(call, args, points, runs):
 
 
 def c_ns_per_point(driver, routine, points, runs):
-    output = subprocess.run([driver, ewmix.library().path, routine, str(points), str(runs)],
+    """(C loop, the loops without the check, with it, with it on sound
+    inputs), ns/point."""
+    rules = [_rules.T_NOT_ABOVE, _rules.T_LOW, _rules.T_HIGH, _rules.FRACTION_LOW,
+             _rules.FRACTION_HIGH, _rules.SUM_TOLERANCE]
+    output = subprocess.run([driver, ewmix.library().path, routine, str(points), str(runs),
+                             ewmix.library().array_loops] + [repr(r) for r in rules],
                             check=True, capture_output=True, text=True).stdout
-    return float(re.match(r"([0-9.]+) ns/point", output).group(1))
+    return [float(v) for v in re.findall(r"^([0-9.]+) ns/point", output, re.MULTILINE)]
 
 
 def main():
@@ -68,28 +90,40 @@ def main():
     args = parser.parse_args()
 
     library = ewmix.library()
-    if library.array_extension is None:
-        sys.exit("no compiled array loops: the array path would be the per-point one")
-    print("library:   %s\nextension: %s" % (library.path, library.array_extension))
+    if library.array_loops is None:
+        sys.exit("no array loops: the array path would be the per-point one")
+    print("library: %s\nloops:   %s" % (library.path, library.array_loops))
     print("%d points (per point: %d), fastest of %d runs\n"
           % (args.points, args.per_point_points, args.runs))
     arrays = inputs(args.points)
     lists = [a[:args.per_point_points].tolist() for a in arrays]
-    print("%-16s %9s %9s %11s %9s %11s" % ("ns per point", "C", "arrays", "per point",
-                                            "arrays/C", "point/array"))
+    sound_arrays = inputs(args.points, sound=True)
+    print("%-16s %7s %7s %7s %7s %7s %7s %9s %8s %8s %7s" % (
+        "ns per point", "C", "loops", "checked", "sound", "arrays", "sound", "per point",
+        "arrays/C", "sound/C", "pt/arr"))
     missed = []
+    slow_check = []
+    # The bench's inputs break a rule on purpose (T below 283.15 K): the
+    # warnings are part of what an array call costs.
+    warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
     for name, routine, call in ROUTINES:
-        c = c_ns_per_point(args.driver, routine, args.points, args.runs)
+        c, loops, checked, sound = c_ns_per_point(args.driver, routine, args.points, args.runs)
         array = fastest_ns_per_point(call, arrays, args.points, args.runs)
+        sound_array = fastest_ns_per_point(call, sound_arrays, args.points, args.runs)
         point = fastest_ns_per_point(call, lists, args.per_point_points,
                                      max(1, min(args.runs, 3)))
-        print("%-16s %9.2f %9.2f %11.1f %9.2f %11.0f" % (name, c, array, point, array / c,
-                                                         point / array))
-        if array / c > LIMIT:
+        print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %9.1f %8.2f %8.2f %7.0f" % (
+            name, c, loops, checked, sound, array, sound_array, point, array / c,
+            sound_array / c, point / array))
+        if sound_array / c > LIMIT:
             missed.append(name)
-    print("\narrays within %gx of C: %s" % (LIMIT, "all" if not missed else
+        if sound - loops > CHECK_LIMIT_NS:
+            slow_check.append(name)
+    print("\narrays of sound inputs within %gx of C: %s" % (LIMIT, "all" if not missed else
                                              "all but " + ", ".join(missed)))
-    return 1 if "viscosity" in missed else 0
+    print("the input rules' check on sound inputs within %g ns per point: %s" % (
+        CHECK_LIMIT_NS, "all" if not slow_check else "all but " + ", ".join(slow_check)))
+    return 1 if missed or slow_check else 0
 
 
 if __name__ == "__main__":

@@ -5,7 +5,14 @@
  * Python package's compiled array loop does. Prints the fastest run's cost
  * in ns per point.
  *
+ * Given the package's array loops and the six values of its input rules
+ * (bench/python_arrays.py passes those of input-rules.json), it also times
+ * one ewmix_loops_evaluate call over the same arrays, without the rules and
+ * with them: the cost of the package's loop and of its check.
+ *
  *   python_arrays_driver <library> <routine> <points> <runs>
+ *                        [<loops> t_at_or_below t_low t_high fraction_low fraction_high
+ *                         sum_tolerance]
  */
 #define _POSIX_C_SOURCE 200809L
 #include <dlfcn.h>
@@ -16,6 +23,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "../python/ewmix/_array_loops.h"
 #include "ewmix.h"
 
 /* The inputs bench/python_arrays.py gives the array path: the liquid
@@ -36,8 +44,9 @@ static double now_ns(void) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 5) {
-    fprintf(stderr, "usage: %s <library> <routine> <points> <runs>\n", argv[0]);
+  if (argc != 5 && argc != 12) {
+    fprintf(stderr, "usage: %s <library> <routine> <points> <runs> [<loops> <six rule values>]\n",
+            argv[0]);
     return 2;
   }
   const long points = atol(argv[3]);
@@ -85,6 +94,65 @@ int main(int argc, char **argv) {
   }
   /* Reading a result keeps the loop from being dropped. */
   printf("%.3f ns/point (y[%ld] = %a)\n", best / (double)points, points / 2, y[points / 2]);
+
+  if (argc == 12) {
+    void *loops = dlopen(argv[5], RTLD_NOW | RTLD_LOCAL);
+    if (loops == NULL) {
+      fprintf(stderr, "%s\n", dlerror());
+      return 1;
+    }
+    int64_t (*evaluate)(const ewmix_loops_call *, int64_t *, ewmix_loops_flag *, int64_t,
+                        ewmix_loops_counts *);
+    *(void **)&evaluate = dlsym(loops, "ewmix_loops_evaluate");
+    if (evaluate == NULL) return 1;
+    const ewmix_loops_rules rules = {strtod(argv[6], NULL),  strtod(argv[7], NULL),
+                                     strtod(argv[8], NULL),  strtod(argv[9], NULL),
+                                     strtod(argv[10], NULL), strtod(argv[11], NULL)};
+    ewmix_loops_flag *flags = malloc(sizeof *flags * (size_t)(points + 256));
+    if (flags == NULL) return 1;
+    const int64_t shape[1] = {points}, stride[1] = {sizeof(double)};
+    const int takes_t = positions == three;
+    ewmix_loops_call call = {routine,
+                             takes_t,
+                             with_errno,
+                             1,
+                             0,
+                             shape,
+                             takes_t ? (const char *)t : NULL,
+                             stride,
+                             (const char *)x1,
+                             stride,
+                             (const char *)x2,
+                             stride,
+                             (char *)y,
+                             stride,
+                             NULL};
+    /* Without the rules, then with them; then with them again on inputs
+     * that break none (T moved into the range they check), where the check
+     * is all the cost there is. */
+    for (int checked = 0; checked < 3; ++checked) {
+      call.rules = checked ? &rules : NULL;
+      if (checked == 2) {
+        for (long i = 0; i < points; ++i) t[i] = 283.15 + (double)(i % 1000) * 0.07;
+      }
+      double fastest = -1.0;
+      int64_t flagged = 0;
+      for (int run = 0; run < runs; ++run) {
+        ewmix_loops_counts counts = {{0, 0, 0, 0}, 0};
+        int64_t position = 0;
+        const double start = now_ns();
+        flagged = evaluate(&call, &position, flags, points + 256, &counts);
+        const double elapsed = now_ns() - start;
+        if (fastest < 0.0 || elapsed < fastest) fastest = elapsed;
+      }
+      printf("%.3f ns/point loops%s (%lld flagged)\n", fastest / (double)points,
+             checked == 0   ? ""
+             : checked == 1 ? " with rules"
+                            : " with rules, sound inputs",
+             (long long)flagged);
+    }
+    free(flags);
+  }
   free(t);
   free(x1);
   free(x2);

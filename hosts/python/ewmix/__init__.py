@@ -15,9 +15,10 @@ library's binary64 value, bit for bit:
     >>> ewmix.viscosity(25.0, 0.4, t_unit="C", basis="mass")
     0.0008230372453602485
 
-numpy arrays broadcast as numpy broadcasts them and give float64 arrays,
-each point the value of the call with floats; the loop runs in compiled
-code (ewmix._ufuncs) that calls the loaded library's routines:
+numpy arrays broadcast as numpy broadcasts them and give float64 arrays
+(or fill `out=`), each point the value of the call with floats; the loop
+runs in the package's array loops, plain C that calls the loaded library's
+routines, one C call per array:
 
     >>> import numpy as np
     >>> ewmix.viscosity(np.array([[280.0], [300.0]]), np.linspace(0, 1, 5)).shape
@@ -25,8 +26,9 @@ code (ewmix._ufuncs) that calls the loaded library's routines:
 
 Inputs of a dtype numpy casts safely to float64 (integers, booleans,
 float32) are converted, others raise TypeError; 0-d arrays give a numpy
-float64. Without the compiled module (library().array_extension is None),
-array calls make one ctypes call per point.
+float64. Without the array loops (library().array_loops is None), array
+calls make one ctypes call per point. dask arrays give a dask array,
+computed block by block, in threads or on a distributed cluster's workers.
 
 The library is found, in order: the path given to load(); the EWMIX_LIBRARY
 environment variable (either is the library, or an OSError says why, with no
@@ -95,22 +97,23 @@ def molar_masses():
     return library().molar_masses()
 
 
-def mean_molar_mass(x_ethanol, x_water=None, *, basis="mole"):
+def mean_molar_mass(x_ethanol, x_water=None, *, out=None):
     """Mean molar mass, kg/kmol. Floats, sequences (a list) or numpy arrays
-    (an array of the broadcast shape), as for every property function."""
-    return library().mean_molar_mass(x_ethanol, x_water, basis=basis)
+    (an array of the broadcast shape, or `out`), as for every property
+    function."""
+    return library().mean_molar_mass(x_ethanol, x_water, out=out)
 
 
-def density(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
+def density(t, x_ethanol, x_water=None, *, out=None):
     """Mass density, kg/m^3 (the correlation does not depend on T)."""
-    return library().density(t, x_ethanol, x_water, t_unit=t_unit, basis=basis)
+    return library().density(t, x_ethanol, x_water, out=out)
 
 
-def enthalpy(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
+def enthalpy(t, x_ethanol, x_water=None, *, out=None):
     """Molar enthalpy relative to 273.15 K, kJ/mol."""
-    return library().enthalpy(t, x_ethanol, x_water, t_unit=t_unit, basis=basis)
+    return library().enthalpy(t, x_ethanol, x_water, out=out)
 
 
-def viscosity(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
+def viscosity(t, x_ethanol, x_water=None, *, out=None):
     """Dynamic viscosity, Pa*s; warns with RangeWarning where errno is set."""
-    return library().viscosity(t, x_ethanol, x_water, t_unit=t_unit, basis=basis)
+    return library().viscosity(t, x_ethanol, x_water, out=out)

@@ -1,20 +1,41 @@
 """Property calls on numpy arrays: inputs broadcast as numpy broadcasts them,
 one call of the library's routine per point, results in an array.
 
-The loop over the points runs in ewmix._ufuncs, a compiled numpy extension
-that calls the routines at the addresses ctypes resolved, so it always calls
-the very library the package loaded. Where that extension is missing (a
-Python it was not built for, a build without numpy's headers), the same
-calls are made from Python through ctypes, one per point: the same values,
-slowly. numpy itself is imported only once an array is seen.
+The points are evaluated by the package's array loops (libewmix_loops.so,
+ewmix_loops.dll beside this file): plain C over the arrays' buffers and
+strides, called once per array call through ctypes, with the routine the
+package loaded, so that it calls the very library the per-point calls use.
+Being no Python extension, it serves every CPython and numpy. The same pass
+checks the input rules and the errno of each point and returns only the
+points that break one: what a call keeps is in proportion to its warnings,
+never to its shape. Where the loops are missing (a source tree without a
+build of them), the same calls are made from Python through ctypes, one per
+point: the same values, slowly. numpy itself is imported only once an array
+is seen.
 """
 
-import importlib.machinery
-import importlib.util
+import ctypes
 import os
 import sys
 
-EXTENSION_NAME = "_ufuncs"
+from . import _loader, _rules
+from ._routines import water_fraction
+
+if sys.platform.startswith("win"):
+    LOOPS_FILE = "ewmix_loops.dll"
+elif sys.platform == "darwin":
+    LOOPS_FILE = "libewmix_loops.dylib"
+else:
+    LOOPS_FILE = "libewmix_loops.so"
+
+# The rules in the order of the loops' flag bits.
+RULE_BITS = (_rules.AT_OR_BELOW_ZERO, _rules.OUTSIDE_CHECKED, _rules.FRACTION_OUTSIDE,
+             _rules.SUM_NOT_ONE)
+# Room for the flags of the points that break a rule or set errno: the
+# loops stop when it is full, and go on with more. The first room is small,
+# each next one twice the last, up to a bound.
+FIRST_CAPACITY = 1024
+LARGEST_CAPACITY = 1 << 20
 
 
 def takes_arrays(values):
@@ -24,112 +45,253 @@ def takes_arrays(values):
     return numpy is not None and any(isinstance(v, numpy.ndarray) for v in values)
 
 
-def find_extension(library_path):
-    """The compiled loops: beside this package (installed, or in a wheel);
-    else in the build tree of the library that was loaded, whose build puts
-    them in <build>/python/ewmix beside <build>/libewmix. None when neither
-    is there or loads into this Python, or numpy is not installed (the
-    module would fail to load it and print why on stderr)."""
+def need_numpy(routine):
+    """Raises ImportError, naming the extra that brings numpy, where numpy
+    cannot be imported."""
     try:
-        if importlib.util.find_spec("numpy") is None:
-            return None
-    except (ImportError, ValueError):
-        return None
-    try:
-        from . import _ufuncs
-        return _ufuncs
+        import numpy  # noqa: F401
     except ImportError:
-        pass
+        raise ImportError('%s: an array call needs numpy: pip install "ewmix[numpy]"'
+                          % routine.function) from None
+
+
+class _Rules(ctypes.Structure):
+    _fields_ = [("t_at_or_below", ctypes.c_double), ("t_low", ctypes.c_double),
+                ("t_high", ctypes.c_double), ("fraction_low", ctypes.c_double),
+                ("fraction_high", ctypes.c_double), ("sum_tolerance", ctypes.c_double)]
+
+
+_INT64_P = ctypes.POINTER(ctypes.c_int64)
+
+
+class _Call(ctypes.Structure):
+    _fields_ = [("routine", ctypes.c_void_p), ("takes_t", ctypes.c_int32),
+                ("sets_errno", ctypes.c_int32), ("ndim", ctypes.c_int32),
+                ("reserved", ctypes.c_int32), ("shape", _INT64_P),
+                ("t", ctypes.c_void_p), ("t_strides", _INT64_P),
+                ("x1", ctypes.c_void_p), ("x1_strides", _INT64_P),
+                ("x2", ctypes.c_void_p), ("x2_strides", _INT64_P),
+                ("out", ctypes.c_void_p), ("out_strides", _INT64_P),
+                ("rules", ctypes.POINTER(_Rules))]
+
+
+class _Flag(ctypes.Structure):
+    _fields_ = [("index", ctypes.c_int64), ("rules", ctypes.c_int32), ("error", ctypes.c_int32)]
+
+
+class _Counts(ctypes.Structure):
+    _fields_ = [("rule_counts", ctypes.c_int64 * 4), ("errno_count", ctypes.c_int64)]
+
+
+_RULES = _Rules(_rules.T_NOT_ABOVE, _rules.T_LOW, _rules.T_HIGH, _rules.FRACTION_LOW,
+                _rules.FRACTION_HIGH, _rules.SUM_TOLERANCE)
+
+
+def find_loops(library_path):
+    """The array loops' file: beside this package (installed, or in a
+    wheel); else in the build tree of the library that was loaded, whose
+    build puts them in <build>/python/ewmix beside <build>/libewmix. None
+    when neither is there."""
+    places = [os.path.join(os.path.dirname(os.path.abspath(__file__)), LOOPS_FILE)]
     folder = os.path.dirname(library_path)
-    if not folder:
-        return None
-    for suffix in importlib.machinery.EXTENSION_SUFFIXES:
-        path = os.path.join(folder, "python", "ewmix", EXTENSION_NAME + suffix)
-        if not os.path.isfile(path):
-            continue
-        name = __package__ + "." + EXTENSION_NAME
-        spec = importlib.util.spec_from_file_location(name, path)
-        try:
-            module = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(module)
-        except ImportError:
-            return None
-        sys.modules[name] = module
-        return module
+    if folder:
+        # The x86-64-v3 copy of a build lives in glibc-hwcaps/x86-64-v3/.
+        if os.path.basename(folder) == "x86-64-v3" and _loader.HWCAPS_FOLDER:
+            folder = os.path.dirname(os.path.dirname(folder))
+        places.append(os.path.join(folder, "python", "ewmix", LOOPS_FILE))
+    for place in places:
+        if os.path.isfile(place):
+            return place
     return None
+
+
+def load_loops(library_path):
+    """The array loops as a ctypes function, and their file; (None, None)
+    where there are none or they do not load into this process."""
+    path = find_loops(library_path)
+    if path is None:
+        return None, None
+    try:
+        evaluate = ctypes.CDLL(path).ewmix_loops_evaluate
+    except (OSError, AttributeError):
+        return None, None
+    evaluate.argtypes = [ctypes.POINTER(_Call), ctypes.POINTER(ctypes.c_int64),
+                         ctypes.POINTER(_Flag), ctypes.c_int64, ctypes.POINTER(_Counts)]
+    evaluate.restype = ctypes.c_int64
+    return evaluate, path
+
+
+class Flags:
+    """What an array call found beside its values: the broadcast `shape`,
+    how many points broke each rule (`rule_counts`, {rule: count} in the
+    rules' order, only those some point broke), the flat indices (C order)
+    of the points that broke any rule (`rule_points`) and of those that set
+    errno (`errno_points`), and the first errno set (`first_errno`)."""
+
+    def __init__(self, shape, rule_counts, rule_points, errno_points, first_errno):
+        self.shape = shape
+        self.rule_counts = rule_counts
+        self.rule_points = rule_points
+        self.errno_points = errno_points
+        self.first_errno = first_errno
+
+
+def _flags_of(numpy, shape, records, rule_counts):
+    """Flags from the records of the flagged points, each (index, rules,
+    errno)."""
+    index, rules, error = records["index"], records["rules"], records["error"]
+    errors = error[error != 0]
+    return Flags(shape, {RULE_BITS[bit]: int(count) for bit, count in enumerate(rule_counts)
+                         if count},
+                 index[rules != 0], index[error != 0], int(errors[0]) if errors.size else 0)
+
+
+_RECORD = [("index", "<i8"), ("rules", "<i4"), ("error", "<i4")]
 
 
 class ArrayCalls:
     """The array calls of one loaded library: `addresses` maps each
-    routine's name to its address, for the compiled loops, and `points` to
-    its PointCall, for the per-point path."""
+    routine's name to its address, for the array loops, and `points` to its
+    PointCall, for the per-point path."""
 
-    def __init__(self, library_path, addresses, points, use_extension=True):
+    def __init__(self, library_path, addresses, points, use_loops=True):
         self._addresses = addresses
         self._points = points
-        self.extension = find_extension(library_path) if use_extension else None
-        self._ufuncs = {}
+        self.loops, self.loops_path = load_loops(library_path) if use_loops else (None, None)
 
-    def _ufunc(self, routine, water_given):
-        key = (routine.name, water_given)
-        ufunc = self._ufuncs.get(key)
-        if ufunc is None:
-            ufunc = self.extension.make_ufunc(routine.function, self._addresses[routine.name],
-                                              water_given)
-            self._ufuncs[key] = ufunc
-        return ufunc
-
-    def evaluate(self, routine, t, x_ethanol, x_water):
+    def evaluate(self, routine, t, x_ethanol, x_water, out=None):
         """The property at every point of the broadcast inputs: an array of
-        their shape, or a numpy float64 when every input is 0-d; and the
-        errno each point left, in an array of that shape, for a routine that
-        sets errno (None for the others)."""
-        inputs = [0.0 if t is None else t] if routine.takes_t else []
-        inputs.append(x_ethanol)
-        if x_water is not None:
-            inputs.append(x_water)
-        if self.extension is not None:
-            result = self._ufunc(routine, x_water is not None)(*inputs)
-            return result if routine.sets_errno else (result, None)
-        return self._per_point(routine, inputs, x_water is not None)
-
-    def _per_point(self, routine, inputs, water_given):
+        their shape (`out`, when given, which they must broadcast to), or a
+        numpy float64 when every input is 0-d and no `out` is given; and the
+        Flags of the call."""
         import numpy
-        arrays = [numpy.asarray(v) for v in inputs]
-        for array in arrays:
-            # The compiled loops take what numpy casts to binary64 safely.
-            if not numpy.can_cast(array.dtype, numpy.float64, "safe"):
-                raise TypeError("%s: cannot take an array of %s as binary64"
-                                % (routine.function, array.dtype))
-        points = numpy.broadcast(*arrays)
-        values = numpy.empty(points.shape)
-        errnos = numpy.zeros(points.shape, dtype=numpy.intc)
+        inputs = [_binary64(numpy, 0.0 if t is None else t, routine)] if routine.takes_t else []
+        inputs.append(_binary64(numpy, x_ethanol, routine))
+        if x_water is not None:
+            inputs.append(_binary64(numpy, x_water, routine))
+        shape = numpy.broadcast(*inputs).shape
+        target = None
+        if out is not None:
+            if not isinstance(out, numpy.ndarray):
+                raise TypeError("%s: out must be a numpy array, not %s"
+                                % (routine.function, type(out).__name__))
+            if numpy.broadcast(*(inputs + [out])).shape != out.shape:
+                raise ValueError("%s: the inputs of shape %s do not broadcast to out's shape %s"
+                                 % (routine.function, shape, out.shape))
+            if not out.flags.writeable:
+                raise ValueError("%s: out is read-only" % routine.function)
+            if not numpy.can_cast(numpy.float64, out.dtype, "same_kind"):
+                raise TypeError("%s: cannot write binary64 results into an array of %s"
+                                % (routine.function, out.dtype))
+            shape = out.shape
+            if out.dtype == numpy.dtype(numpy.float64):
+                target = out
+        if target is None:
+            target = numpy.empty(shape)
+        inputs = [numpy.broadcast_to(a, shape) for a in inputs]
+        if self.loops is not None:
+            flags = self._in_loops(numpy, routine, inputs, target)
+        else:
+            flags = self._per_point(numpy, routine, inputs, target)
+        if out is not None:
+            if target is not out:
+                numpy.copyto(out, target, casting="same_kind")
+            return out, flags
+        return (target[()] if not shape else target), flags
+
+    def _in_loops(self, numpy, routine, inputs, target):
+        shape = target.shape
+        if target.size == 0:
+            return Flags(shape, {}, numpy.zeros(0, numpy.int64), numpy.zeros(0, numpy.int64), 0)
+        ndim = len(shape)
+
+        def int64s(values):
+            return (ctypes.c_int64 * max(ndim, 1))(*values)
+
+        keep = []  # what the call's pointers point into, alive until it returns
+
+        def operand(array):
+            strides = int64s(array.strides)
+            keep.append(strides)
+            return array.ctypes.data, strides
+
+        call = _Call()
+        call.routine = self._addresses[routine.name]
+        call.takes_t = int(routine.takes_t)
+        call.sets_errno = int(routine.sets_errno)
+        call.ndim = ndim
+        dims = int64s(shape)
+        call.shape = dims
+        operands = list(inputs)
+        if routine.takes_t:
+            call.t, call.t_strides = operand(operands.pop(0))
+        call.x1, call.x1_strides = operand(operands.pop(0))
+        if operands:
+            call.x2, call.x2_strides = operand(operands.pop(0))
+        call.out, call.out_strides = operand(target)
+        call.rules = ctypes.pointer(_RULES)
+        counts = _Counts()
+        position = ctypes.c_int64(0)
+        capacity = FIRST_CAPACITY
+        found = []
+        while position.value < target.size:
+            records = numpy.empty(capacity, dtype=_RECORD)
+            flagged = self.loops(ctypes.byref(call), ctypes.byref(position),
+                                 records.ctypes.data_as(ctypes.POINTER(_Flag)), capacity,
+                                 ctypes.byref(counts))
+            if flagged < 0:
+                raise ValueError("%s: more dimensions than the loops take (%d)"
+                                 % (routine.function, ndim))
+            found.append(records[:flagged])
+            capacity = min(2 * capacity, LARGEST_CAPACITY)
+        records = found[0] if len(found) == 1 else numpy.concatenate(found)
+        return _flags_of(numpy, shape, records, list(counts.rule_counts))
+
+    def _per_point(self, numpy, routine, inputs, target):
         call = self._points[routine.name]
-        for i, point in enumerate(points):
+        water_given = len(inputs) == (3 if routine.takes_t else 2)
+        records = []
+        flat = target.reshape(-1) if target.flags.c_contiguous else None
+        # Every input has the broadcast shape: their flat iterators go
+        # through the points together, in C order.
+        for i, point in enumerate(zip(*(a.flat for a in inputs))):
+            point = [float(v) for v in point]
             t = point[0] if routine.takes_t else None
             x1 = point[1 if routine.takes_t else 0]
             x2 = point[-1] if water_given else None
-            values.flat[i], errnos.flat[i] = call(t, x1, x2)
-        if not points.shape:
-            values, errnos = values[()], errnos[()]
-        return values, errnos if routine.sets_errno else None
+            value, number = call(t, x1, x2)
+            if flat is not None:
+                flat[i] = value
+            else:
+                target[numpy.unravel_index(i, target.shape)] = value
+            broken = _rules.broken(t, x1, water_fraction(x1, x2))
+            bits = sum(1 << RULE_BITS.index(r) for r in broken)
+            if bits or number:
+                records.append((i, bits, number))
+        records = numpy.array(records, dtype=_RECORD)
+        rule_counts = [int(numpy.count_nonzero(records["rules"] & (1 << bit)))
+                       for bit in range(len(RULE_BITS))]
+        return _flags_of(numpy, target.shape, records, rule_counts)
 
 
-def errno_points(errnos, shown=5):
-    """Where an errno array is nonzero: (first errno, count, indices as
-    numpy.nonzero gives them, text naming the first `shown` points)."""
-    import numpy
-    errnos = numpy.asarray(errnos)
-    if errnos.ndim == 0:
-        count = int(errnos != 0)
-        return (int(errnos), count, (), "the one point") if count else (0, 0, (), "")
-    indices = numpy.nonzero(errnos)
-    count = len(indices[0])
-    if count == 0:
-        return 0, 0, indices, ""
-    first = int(errnos[tuple(i[0] for i in indices)])
+def _binary64(numpy, value, routine):
+    """An input as a native binary64 array: dtypes numpy casts to float64
+    safely (integers, booleans, float16, float32, other byte orders) are
+    converted, others raise TypeError."""
+    array = numpy.asarray(value)
+    if not numpy.can_cast(array.dtype, numpy.float64, "safe"):
+        raise TypeError("%s: cannot take an array of %s as binary64"
+                        % (routine.function, array.dtype))
+    if array.dtype != numpy.dtype(numpy.float64):
+        array = array.astype(numpy.float64)
+    return array
+
+
+def point_names(numpy, shape, flat, shown=5):
+    """The points at flat indices `flat` of `shape` as numpy.nonzero's
+    tuple gives them, and the first `shown` of them named."""
+    if not shape:
+        return (), ["the one point"]
+    indices = numpy.unravel_index(flat, shape)
     points = list(zip(*(i[:shown].tolist() for i in indices)))
-    named = ", ".join(str(p[0]) if len(p) == 1 else str(p) for p in points)
-    text = "%d of %d points of shape %s: %s%s" % (
-        count, errnos.size, errnos.shape, named, ", ..." if count > shown else "")
-    return first, count, indices, text
+    return indices, [str(p[0]) if len(p) == 1 else str(p) for p in points]

@@ -32,12 +32,15 @@ class Library(RawRoutines):
     numpy float64 when all are 0-d), each point the value the same call
     gives for floats. Inputs of any dtype numpy casts safely to float64
     (integers, booleans, float16, float32) are converted; others (complex,
-    strings, objects) raise TypeError. The loop runs in compiled code when
-    the package has it (`array_extension` names it), else one ctypes call
-    per point.
+    strings, objects) raise TypeError. `out`, a numpy array the inputs
+    broadcast to, receives the results (any dtype binary64 casts to with
+    numpy's same_kind rule) and is returned. The loop runs in the package's
+    array loops when it has them (`array_loops` names their file), else one
+    ctypes call per point. dask arrays give a dask array, computed block by
+    block with the numpy call.
 
     compiled_loops=False makes array calls one ctypes call per point even
-    where the compiled loops are at hand.
+    where the array loops are at hand.
 
     `last_errno` is the errno the most recent viscosity call of this thread
     left (0: none); a nonzero errno also raises a RangeWarning.
@@ -60,11 +63,13 @@ class Library(RawRoutines):
         return ctypes.cast(self._functions[name], ctypes.c_void_p).value
 
     @property
-    def array_extension(self):
-        """The file of the compiled loops the array calls run in; None when
+    def array_loops(self):
+        """The file of the array loops the array calls run in; None when
         they make one ctypes call per point instead."""
-        extension = self._properties.arrays().extension
-        return None if extension is None else extension.__file__
+        return self._properties.arrays().loops_path
+
+    # The name of the same before the loops were plain C.
+    array_extension = array_loops
 
     @property
     def last_errno(self):
@@ -78,23 +83,23 @@ class Library(RawRoutines):
         self._functions["SU55IF_PULMOLWTS"](None, None, y, ctypes.byref(ncy), None, iypos, None)
         return (y[0], y[1])
 
-    def mean_molar_mass(self, x_ethanol, x_water=None, *, basis="mole"):
+    def mean_molar_mass(self, x_ethanol, x_water=None, *, out=None):
         """Mean molar mass, kg/kmol."""
         return self._properties.at(_routines.BY_FUNCTION["mean_molar_mass"], None, x_ethanol,
-                                   x_water, basis=basis)
+                                   x_water, out)
 
-    def density(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
+    def density(self, t, x_ethanol, x_water=None, *, out=None):
         """Mass density, kg/m^3. The correlation depends on the composition
         only; T is passed to the routine as a host passes it, and not read."""
         return self._properties.at(_routines.BY_FUNCTION["density"], t, x_ethanol, x_water,
-                                   t_unit, basis)
+                                   out)
 
-    def enthalpy(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
+    def enthalpy(self, t, x_ethanol, x_water=None, *, out=None):
         """Molar enthalpy relative to 273.15 K, kJ/mol."""
         return self._properties.at(_routines.BY_FUNCTION["enthalpy"], t, x_ethanol, x_water,
-                                   t_unit, basis)
+                                   out)
 
-    def viscosity(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole"):
+    def viscosity(self, t, x_ethanol, x_water=None, *, out=None):
         """Dynamic viscosity, Pa*s; see last_errno and RangeWarning."""
         return self._properties.at(_routines.BY_FUNCTION["viscosity"], t, x_ethanol, x_water,
-                                   t_unit, basis)
+                                   out)

@@ -8,7 +8,7 @@ import decimal
 import numbers
 import warnings
 
-from . import _arrays, _rules, _units
+from . import _arrays, _dask, _rules
 from ._routines import water_fraction
 from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
 
@@ -83,29 +83,16 @@ def _warn_list(routine, ts, x1s, x2s, basis):
                       list(counts.items()), [str(i) for i in broken])
 
 
-def _warn_arrays(routine, t, x1, x2, basis):
-    """One warning for the points of an array call that break a rule: T in
-    K, the fractions as given."""
+def _warn_arrays(routine, flags):
+    """One warning for the points of an array call that break a rule."""
     import numpy
-    x1 = numpy.asarray(x1, dtype=float)
-    x2 = numpy.asarray(water_fraction(x1, x2), dtype=float)
-    inputs = [x1, x2] if not routine.takes_t else [numpy.asarray(t, dtype=float), x1, x2]
-    shape = numpy.broadcast_shapes(*(a.shape for a in inputs))
-    masks = _rules.broken_arrays(numpy, numpy.broadcast_to(inputs[0], shape)
-                                 if routine.takes_t else None,
-                                 numpy.broadcast_to(x1, shape), numpy.broadcast_to(x2, shape),
-                                 basis)
-    if not masks:
+    count = len(flags.rule_points)
+    if not count:
         return
-    any_rule = numpy.zeros(shape, dtype=bool)
-    for mask in masks.values():
-        any_rule |= numpy.broadcast_to(mask, shape)
-    indices = numpy.nonzero(any_rule)
-    count = int(any_rule.sum())
-    points = list(zip(*(i[:5].tolist() for i in indices)))
-    named = [str(p[0]) if len(p) == 1 else str(p) for p in points] or ["the one point"]
-    _rule_warning(routine, "%d points of shape %s" % (any_rule.size, shape), count, indices,
-                  [(rule, int(mask.sum())) for rule, mask in masks.items()], named)
+    indices, named = _arrays.point_names(numpy, flags.shape, flags.rule_points)
+    size = int(numpy.prod(flags.shape, dtype=numpy.int64))
+    _rule_warning(routine, "%d points of shape %s" % (size, flags.shape), count, indices,
+                  list(flags.rule_counts.items()), named)
 
 
 class PropertyCalls:
@@ -132,25 +119,18 @@ class PropertyCalls:
                                               self._compiled_loops)
         return self._arrays
 
-    def at(self, routine, t, x_ethanol, x_water, t_unit="K", basis="mole"):
-        """`routine` at the given point or points: T in `t_unit`, the
-        fractions on `basis` (_units). The rules are checked with T in K
-        and the fractions as given, as ewmix-props checks them."""
-        celsius, mass = _units.read(t_unit, basis)
-        if _arrays.takes_arrays((t, x_ethanol, x_water)):
-            t_k, x1, x2 = t, x_ethanol, x_water
-            if celsius or mass:
-                import numpy
-                if routine.takes_t and celsius:
-                    t_k = _units.kelvin(numpy.asarray(t, dtype=float))
-                if mass:
-                    w1 = numpy.asarray(x_ethanol, dtype=float)
-                    w2 = numpy.asarray(water_fraction(w1, x_water), dtype=float)
-                    x1, x2 = _units.mole_fractions(w1, w2, self._molar_masses())
-            values, errnos = self.arrays().evaluate(routine, t_k, x1, x2)
+    def at(self, routine, t, x_ethanol, x_water, out=None):
+        """`routine` at the given point or points."""
+        if _dask.takes_dask_arrays((t, x_ethanol, x_water)):
+            if out is not None:
+                raise TypeError("%s: out is for numpy arrays, not dask arrays" % routine.function)
+            return _dask.blockwise(routine, t, x_ethanol, x_water)
+        if out is not None or _arrays.takes_arrays((t, x_ethanol, x_water)):
+            _arrays.need_numpy(routine)
+            values, flags = self.arrays().evaluate(routine, t, x_ethanol, x_water, out)
             if routine.sets_errno:
-                self._note_array_errno(errnos)
-            _warn_arrays(routine, t_k, x_ethanol, x_water, basis)
+                self._note_array_errno(flags)
+            _warn_arrays(routine, flags)
             return values
         t = _real_or_list(t, "t") if routine.takes_t else None
         x_ethanol = _real_or_list(x_ethanol, "x_ethanol")
@@ -196,11 +176,18 @@ class PropertyCalls:
                     stacklevel=stacklevel_outside_package())
         return value
 
-    def _note_array_errno(self, errnos):
-        number, count, indices, where = _arrays.errno_points(errnos)
-        self._errno.number = number
+    def _note_array_errno(self, flags):
+        import numpy
+        self._errno.number = flags.first_errno
+        count = len(flags.errno_points)
         if count:
-            warning = RangeWarning("viscosity set errno %s at %s" % (errno_text(number), where))
+            indices, named = _arrays.point_names(numpy, flags.shape, flags.errno_points)
+            size = int(numpy.prod(flags.shape, dtype=numpy.int64))
+            named = ", ".join(named) + (", ..." if count > len(named) else "")
+            where = named if not flags.shape else "%d of %d points of shape %s: %s" % (
+                count, size, flags.shape, named)
+            warning = RangeWarning("viscosity set errno %s at %s"
+                                   % (errno_text(flags.first_errno), where))
             warning.indices = indices
             warning.count = count
             warnings.warn(warning, stacklevel=stacklevel_outside_package())

@@ -106,25 +106,3 @@ def broken_ids(t, x1, x2):
     if not abs(x1 + x2 - 1.0) <= SUM_TOLERANCE:
         rules.append("fractions_sum_not_one")
     return rules
-
-
-def broken(t, x1, x2, basis="mole"):
-    """The rules one point breaks, in order, by their names (summary)."""
-    return [summary(rule, basis) for rule in broken_ids(t, x1, x2)]
-
-
-def broken_arrays(numpy, t, x1, x2, basis="mole"):
-    """The same for arrays broadcast together: {rule's name: boolean mask},
-    only the rules some point breaks."""
-    masks = {}
-    with numpy.errstate(invalid="ignore"):
-        if t is not None:
-            t = numpy.asarray(t, dtype=float)
-            masks["t_at_or_below_zero"] = t <= T_NOT_ABOVE
-            masks["t_outside_checked"] = ~(t <= T_NOT_ABOVE) & ~((t >= T_LOW) & (t <= T_HIGH))
-        x1 = numpy.asarray(x1, dtype=float)
-        x2 = numpy.asarray(x2, dtype=float)
-        masks["fraction_outside_unit"] = ~((FRACTION_LOW <= x1) & (x1 <= FRACTION_HIGH) &
-                                           (FRACTION_LOW <= x2) & (x2 <= FRACTION_HIGH))
-        masks["fractions_sum_not_one"] = ~(numpy.abs(x1 + x2 - 1.0) <= SUM_TOLERANCE)
-    return {summary(rule, basis): mask for rule, mask in masks.items() if mask.any()}

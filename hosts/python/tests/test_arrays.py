@@ -24,10 +24,10 @@ FRACTIONS = [np.nan, np.inf, -np.inf, 0.0, -0.0, 0.25, 0.5, 1.0, 1.5, -0.5]
 WATER = [np.nan, -0.0, 0.0, 0.5, 0.75, 1.0, 2.0]
 
 PROPERTIES = {
-    "mean_molar_mass": lambda lib, t, x1, x2=None: lib.mean_molar_mass(x1, x2),
-    "density": lambda lib, t, x1, x2=None: lib.density(t, x1, x2),
-    "enthalpy": lambda lib, t, x1, x2=None: lib.enthalpy(t, x1, x2),
-    "viscosity": lambda lib, t, x1, x2=None: lib.viscosity(t, x1, x2),
+    "mean_molar_mass": lambda lib, t, x1, x2=None, **out: lib.mean_molar_mass(x1, x2, **out),
+    "density": lambda lib, t, x1, x2=None, **out: lib.density(t, x1, x2, **out),
+    "enthalpy": lambda lib, t, x1, x2=None, **out: lib.enthalpy(t, x1, x2, **out),
+    "viscosity": lambda lib, t, x1, x2=None, **out: lib.viscosity(t, x1, x2, **out),
 }
 
 
@@ -60,6 +60,7 @@ def per_point(lib, prop, t, x1, x2=None):
 def errno_of_point(lib, t, x1):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", ewmix.RangeWarning)
+        warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
         lib.viscosity(float(t), float(x1))
     return lib.last_errno
 
@@ -188,6 +189,31 @@ class UnequalStrides(BitForBit):
                 self.assertEqual(len(set(expected)), 5)
 
 
+class Out(BitForBit):
+    def test_out_receives_the_values_and_is_returned(self):
+        t = np.array([[280.0], [300.0]])
+        x1 = np.linspace(0.0, 1.0, 3)
+        for path, lib in libraries():
+            for prop, call in PROPERTIES.items():
+                # The mean molar mass takes no T: its (3,) fills every row.
+                expected = np.broadcast_to(call(lib, t, x1), (2, 3))
+                for out in (np.empty((2, 3)), np.empty((3, 2)).T, np.empty((2, 3), ">f8"),
+                            np.empty((2, 3), np.float32)):
+                    with self.subTest(path=path, property=prop, dtype=out.dtype,
+                                      strides=out.strides):
+                        self.assertIs(out, call(lib, t, x1, out=out))
+                        self.assert_same_bits(expected.astype(out.dtype).astype(float),
+                                              out.astype(float))
+
+    def test_out_that_does_not_fit_raises(self):
+        for path, lib in libraries():
+            for out, error in ((np.empty(3), ValueError), (np.empty((2, 3), np.int64), TypeError),
+                               (np.broadcast_to(np.empty(3), (2, 3)), ValueError),
+                               ([0.0, 0.0, 0.0], TypeError)):
+                with self.subTest(path=path, out=type(out)), self.assertRaises(error):
+                    lib.enthalpy(np.array([[280.0], [300.0]]), np.zeros(3), out=out)
+
+
 class Strides(BitForBit):
     def test_views_give_what_their_copies_give(self):
         grid = np.linspace(250.0, 400.0, 24).reshape(4, 6)
@@ -262,7 +288,7 @@ class Errno(unittest.TestCase):
             self.assertEqual((1, ()), (caught.warning.count, caught.warning.indices))
 
 
-class PhysicalRange(unittest.TestCase):
+class PhysicalRange(BitForBit):
     def test_one_warning_with_the_count_and_the_indices(self):
         t = np.array([[300.0], [0.0], [400.0]])
         x1 = np.array([0.25, 0.5, 1.5])
@@ -280,6 +306,56 @@ class PhysicalRange(unittest.TestCase):
                     np.testing.assert_array_equal(expected[axis], caught[0].message.indices[axis])
                 self.assertIn("7 of 9 points of shape (3, 3)", str(caught[0].message))
 
+    def test_the_loops_and_the_per_point_path_flag_the_same_points(self):
+        # Every rule, NaN and infinities included, over the whole grid: the
+        # array loops' check in C against the package's per-point rules.
+        t = np.array(TEMPERATURES)[:, None, None]
+        x1 = np.array(FRACTIONS)[None, :, None]
+        x2 = np.array(WATER)[None, None, :]
+        for prop, call in PROPERTIES.items():
+            for water in (x2, None):
+                found = []
+                for path, lib in libraries():
+                    with warnings.catch_warnings(record=True) as caught:
+                        warnings.simplefilter("always")
+                        call(lib, t, x1, water)
+                    caught = [w.message for w in caught
+                              if w.category is ewmix.PhysicalRangeWarning]
+                    self.assertEqual(1, len(caught))
+                    found.append((str(caught[0]), caught[0].count,
+                                  [i.tolist() for i in caught[0].indices]))
+                with self.subTest(property=prop, water_given=water is not None):
+                    self.assertEqual(found[0], found[1])
+
+    def test_memory_follows_the_flagged_points_not_the_shape(self):
+        # A broadcast of 10^9 points of which none is evaluated, and one of
+        # 10^6 points that all break a rule, more than the loops' first
+        # pass has room for.
+        values = ewmix.viscosity(np.zeros((0, 1)), np.broadcast_to(0.5, (1, 10 ** 9)))
+        self.assertEqual((0, 10 ** 9), values.shape)
+        for path, lib in libraries()[:1]:
+            with self.assertWarns(ewmix.PhysicalRangeWarning) as caught:
+                lib.density(np.full(10 ** 6, 400.0), 0.5)
+            self.assertEqual(10 ** 6, caught.warning.count)
+            np.testing.assert_array_equal(np.arange(10 ** 6), caught.warning.indices[0])
+
+    def test_a_call_that_stops_for_room_goes_on_where_it_stopped(self):
+        # Rows of 1,500 points, two in three flagged, and a strided view:
+        # the loops run out of room for flags mid-row, several times, and
+        # must give what the per-point path gives, values and flags.
+        t = np.array([[300.0], [1.0], [0.0], [400.0], [320.0], [-5.0], [290.0]])
+        x1 = np.tile([0.5, 1.5, np.nan], 1000)[::2]
+        found = []
+        for path, lib in libraries():
+            with warnings.catch_warnings(record=True) as caught:
+                warnings.simplefilter("always")
+                values = lib.viscosity(t, x1)
+            found.append((values, [(str(w.message), w.message.count,
+                                    [i.tolist() for i in w.message.indices]) for w in caught]))
+        self.assert_same_bits(found[1][0], found[0][0])
+        self.assertEqual(found[1][1], found[0][1])
+        self.assertEqual(2, len(found[0][1]))  # the rules, and the errno at 1 K and -5 K
+
     def test_sound_arrays_warn_nothing(self):
         with warnings.catch_warnings():
             warnings.simplefilter("error")
@@ -296,18 +372,21 @@ class Extension(unittest.TestCase):
                                 capture_output=True, text=True).stdout
         self.assertEqual("False\n", output)
 
-    def test_without_numpy_the_loops_are_quietly_absent(self):
-        # The compiled module would fail to import numpy and print why.
+    def test_without_numpy_an_array_call_says_it_needs_numpy(self):
         script = ("import sys; sys.modules['numpy'] = None\n"
-                  "import ewmix; print(ewmix.library().array_extension)\n")
+                  "import ewmix; print(ewmix.enthalpy([298.15], 0.5)[0].hex())\n"
+                  "ewmix.enthalpy(298.15, 0.5, out=[0.0])\n")
         result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
-        self.assertEqual((0, "None\n", ""), (result.returncode, result.stdout, result.stderr))
+        self.assertEqual((1, "%s\n" % ewmix.enthalpy(298.15, 0.5).hex()),
+                         (result.returncode, result.stdout))
+        self.assertIn('ImportError: enthalpy: an array call needs numpy: '
+                      'pip install "ewmix[numpy]"', result.stderr)
 
-    @unittest.skipUnless(os.environ.get("EWMIX_ARRAY_EXTENSION"),
-                         "this build has no compiled array loops")
-    def test_the_build_s_compiled_loops_are_the_ones_used(self):
-        self.assertEqual(os.path.realpath(os.environ["EWMIX_ARRAY_EXTENSION"]),
-                         os.path.realpath(ewmix.library().array_extension))
+    @unittest.skipUnless(os.environ.get("EWMIX_ARRAY_LOOPS"),
+                         "this build has no array loops")
+    def test_the_build_s_array_loops_are_the_ones_used(self):
+        self.assertEqual(os.path.realpath(os.environ["EWMIX_ARRAY_LOOPS"]),
+                         os.path.realpath(ewmix.library().array_loops))
 
 
 if __name__ == "__main__":

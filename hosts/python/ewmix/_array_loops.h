@@ -1,0 +1,105 @@
+/*
+ * The array loops of the Python package: one property over every point of a
+ * broadcast of numpy arrays, in one C call.
+ *
+ * Plain C over buffers and byte strides, with no Python or numpy header: the
+ * package calls it through ctypes with the arrays' data pointers, shapes and
+ * strides after numpy has broadcast them, so one build of this library
+ * serves every CPython and every numpy. It does not link the ewmix library:
+ * the package hands over the routine it loaded, so that the loops call the
+ * very library the package's per-point calls use.
+ *
+ * The same pass checks the input rules the package warns by (the rule
+ * values come from the package's input-rules.json) and the errno the
+ * routine leaves, and lists the points that break a rule or set errno: the
+ * memory it needs is in proportion to those points, never to the shape.
+ */
+#ifndef EWMIX_ARRAY_LOOPS_H
+#define EWMIX_ARRAY_LOOPS_H
+
+#include <stdint.h>
+
+#include "ewmix.h"
+
+#if defined(_WIN32)
+#define EWMIX_LOOPS_API __declspec(dllexport)
+#else
+#define EWMIX_LOOPS_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The rules a point is checked by; a point breaks rule i when bit i of its
+ * flag's `rules` is set. */
+enum {
+  EWMIX_LOOPS_T_AT_OR_BELOW_ZERO = 1, /* T <= t_at_or_below */
+  EWMIX_LOOPS_T_OUTSIDE_CHECKED = 2,  /* else T < t_low or T > t_high */
+  EWMIX_LOOPS_FRACTION_OUTSIDE = 4,   /* x(1) or x(2) outside [fraction_low, fraction_high] */
+  EWMIX_LOOPS_SUM_NOT_ONE = 8         /* |x(1) + x(2) - 1| above sum_tolerance */
+};
+
+typedef struct {
+  double t_at_or_below, t_low, t_high, fraction_low, fraction_high, sum_tolerance;
+} ewmix_loops_rules;
+
+/* One call: the routine, and the operands of an ndim-dimensional broadcast
+ * of the given shape, each a data pointer and ndim byte strides (0 along a
+ * broadcast axis; any sign, any alignment). Every input is native binary64.
+ * t is NULL for the mean molar mass, which takes no temperature; x2 NULL
+ * means 1 - x(1), one binary64 subtraction. `rules` NULL checks none. */
+typedef struct {
+  ewmix_property_routine *routine;
+  int32_t
+      takes_t; /* T at ixpos(1), the composition at ixpos(3); else the composition at ixpos(1) */
+  int32_t
+      sets_errno; /* the routine may set errno: it is cleared before each point and read after */
+  int32_t ndim;
+  int32_t reserved;
+  const int64_t *shape;
+  const char *t;
+  const int64_t *t_strides;
+  const char *x1;
+  const int64_t *x1_strides;
+  const char *x2;
+  const int64_t *x2_strides;
+  char *out;
+  const int64_t *out_strides;
+  const ewmix_loops_rules *rules;
+} ewmix_loops_call;
+
+/* A point that broke a rule or set errno: its index in the broadcast shape,
+ * flattened in C order, the rules it broke and the errno it left. */
+typedef struct {
+  int64_t index;
+  int32_t rules;
+  int32_t error;
+} ewmix_loops_flag;
+
+/* How many points broke each rule (in the order of the bits above) and set
+ * errno: added to by each call. */
+typedef struct {
+  int64_t rule_counts[4];
+  int64_t errno_count;
+} ewmix_loops_counts;
+
+/* Evaluates the points from flat index *position (C order) on, writing
+ * each result into `out`, and lists the flagged points in `flags`, in C
+ * order. It stops when every point is done or when `flags` has no room for
+ * another block's flags (256), and sets *position to the first point not
+ * done: a caller with many flagged points calls again with fresh room, and
+ * never keeps more than those points. Returns how many flags it wrote, or
+ * -1 for more than 64 dimensions or a capacity below 256. The caller's
+ * floating-point status flags are as they were: the arithmetic's own flags
+ * (a comparison with a NaN, an overflow the correlation means to give) are
+ * not the caller's, and errno is the report. */
+EWMIX_LOOPS_API int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
+                                             ewmix_loops_flag *flags, int64_t capacity,
+                                             ewmix_loops_counts *counts);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
