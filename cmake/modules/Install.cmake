@@ -80,7 +80,21 @@ install(DIRECTORY hosts/python/ewmix
   FILES_MATCHING PATTERN "*.py"
   PATTERN "__pycache__" EXCLUDE)
 # The input rules it shares with ewmix-props, and the published
-# measurements its charts draw, beside its modules.
-install(FILES data/input-rules.json data/measurements.csv
+# measurements its charts draw, beside its modules; the mark of a typed
+# package.
+install(FILES data/input-rules.json data/measurements.csv hosts/python/ewmix/py.typed
+  DESTINATION ${EWMIX_INSTALL_PYTHONDIR}/ewmix
+  COMPONENT python)
+# The accuracy notes its warnings point to.
+install(FILES docs/accuracy.md
+  DESTINATION ${EWMIX_INSTALL_PYTHONDIR}/ewmix
+  COMPONENT python)
+# Its __version__, the project's.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/python-package/_version.py
+  CONTENT "\"\"\"The package's version, written by the build from the project's.\"\"\"
+
+VERSION = \"${PROJECT_VERSION}\"
+")
+install(FILES ${PROJECT_BINARY_DIR}/python-package/_version.py
   DESTINATION ${EWMIX_INSTALL_PYTHONDIR}/ewmix
   COMPONENT python)

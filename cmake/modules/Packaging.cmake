@@ -6,7 +6,9 @@
 #                                            (win32 for a 32-bit target);
 #                                            WebAssembly: the npm package
 #                                            ewmix-<version>.tgz
-#   cmake --build <build> --target wheel     Linux: the Python wheel
+#   cmake --build <build> --target wheel     the Python wheel: Linux x86-64
+#                                            (manylinux), Windows (MinGW:
+#                                            win_amd64, win32)
 #
 # Everything is written into <build>/packages/. docs/packaging.md describes
 # the packages and the soname policy.
@@ -23,6 +25,7 @@ endif()
 
 if(WIN32)
   include(${ewmix_package_files}/windows-zip.cmake)
+  include(${ewmix_package_files}/wheel.cmake)
 elseif(EMSCRIPTEN)
   include(${ewmix_package_files}/npm.cmake)
 elseif(EWMIX_DEBIAN_PACKAGES)

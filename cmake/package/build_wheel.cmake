@@ -1,11 +1,10 @@
-# Builds the wheel from a staging prefix:
-#   cmake -DBUILD_DIR=... -DSTAGING=... -DOUTPUT_DIR=... -DPYTHON=... -DVERSION=...
-#         -DSUMMARY=... -DPYTHONDIR=<relative> -DLIBDIR=<relative>
-#         -DLIBRARY_FILE=libewmix.so.N -DPROJECT_FILES=... -DLICENSE=... -DREADME=...
-#         -P build_wheel.cmake
-# The tag is the platform's always (the wheel carries a native library); the
-# interpreter's and its ABI's when the package holds a CPython extension
-# module, else py3-none.
+# Builds the wheel from the build's python and runtime components:
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSTAGING=... -DOUTPUT_DIR=...
+#         -DPYTHON=... -DVERSION=... -DPYTHONDIR=<relative> -DLIBRARY=<relative>
+#         -DPLATFORM=manylinux|win_amd64|win32 -P build_wheel.cmake
+# The installed package folder, with the library copied into it, is what
+# setup.py puts into the wheel (EWMIX_WHEEL_PREBUILT); on Linux the platform
+# tag is the oldest manylinux policy every ELF file in it keeps.
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../scripts/RunChecked.cmake)
@@ -13,70 +12,80 @@ include(${CMAKE_CURRENT_LIST_DIR}/../scripts/RunChecked.cmake)
 if(NOT PYTHON)
   message(FATAL_ERROR "The wheel is built with Debian's /usr/bin/python3 (.ci/install-deps --full).")
 endif()
-execute_process(COMMAND ${PYTHON} -c "import build, setuptools, wheel"
+set(modules "build, setuptools, wheel")
+if(PLATFORM STREQUAL "manylinux")
+  string(APPEND modules ", elftools")
+endif()
+execute_process(COMMAND ${PYTHON} -c "import ${modules}"
                 RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
 if(NOT missing EQUAL 0)
-  message(FATAL_ERROR "The wheel needs Debian's python3-build, python3-setuptools and "
-                      "python3-wheel (.ci/install-deps --full).")
+  message(FATAL_ERROR "The wheel needs Debian's python3-build, python3-setuptools, "
+                      "python3-wheel and python3-pyelftools (.ci/install-deps --full).")
 endif()
 
 file(REMOVE_RECURSE ${STAGING})
 set(prefix ${STAGING}/prefix)
 foreach(component python runtime)
-  ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix} --strip)
+  ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component}
+                    --prefix ${prefix} --strip)
 endforeach()
 
-# The setuptools project: the installed package folder, with the library in
-# it under the name the loader looks for.
-set(project ${STAGING}/project)
-file(MAKE_DIRECTORY ${project})
-file(COPY ${prefix}/${PYTHONDIR}/ewmix DESTINATION ${project})
-file(REAL_PATH ${prefix}/${LIBDIR}/${LIBRARY_FILE} library)
-file(COPY_FILE ${library} ${project}/ewmix/${LIBRARY_FILE})
-# The x86-64-v3 copy, where the build has one, in the package's own
-# glibc-hwcaps/x86-64-v3/: the package picks it as glibc's loader would, on
-# a processor that runs it.
-set(v3 ${prefix}/${LIBDIR}/glibc-hwcaps/x86-64-v3/${LIBRARY_FILE})
-if(EXISTS ${v3})
+# The package folder as the wheel holds it: the library beside the modules,
+# under the name the loader looks for; on Linux the x86-64-v3 copy, where the
+# build has one, in the package's own glibc-hwcaps/x86-64-v3/, which the
+# package picks as glibc's loader would, on a processor that runs it.
+set(package ${STAGING}/package)
+file(COPY ${prefix}/${PYTHONDIR}/ewmix/ DESTINATION ${package})
+file(REAL_PATH ${prefix}/${LIBRARY} library)
+get_filename_component(library_name ${LIBRARY} NAME)
+file(COPY_FILE ${library} ${package}/${library_name})
+set(elves ${package}/${library_name})
+get_filename_component(libdir ${LIBRARY} DIRECTORY)
+set(v3 ${prefix}/${libdir}/glibc-hwcaps/x86-64-v3/${library_name})
+if(NOT PLATFORM MATCHES "^win" AND EXISTS ${v3})
   file(REAL_PATH ${v3} v3_library)
-  file(MAKE_DIRECTORY ${project}/ewmix/glibc-hwcaps/x86-64-v3)
-  file(COPY_FILE ${v3_library} ${project}/ewmix/glibc-hwcaps/x86-64-v3/${LIBRARY_FILE})
+  file(MAKE_DIRECTORY ${package}/glibc-hwcaps/x86-64-v3)
+  file(COPY_FILE ${v3_library} ${package}/glibc-hwcaps/x86-64-v3/${library_name})
+  list(APPEND elves ${package}/glibc-hwcaps/x86-64-v3/${library_name})
 endif()
-file(COPY ${LICENSE} ${README} DESTINATION ${project})
-file(COPY ${PROJECT_FILES}/setup.py DESTINATION ${project})
-configure_file(${PROJECT_FILES}/pyproject.toml.in ${project}/pyproject.toml @ONLY)
+file(GLOB loops ${package}/libewmix_loops.so ${package}/ewmix_loops.dll)
+if(NOT loops)
+  message(FATAL_ERROR "the build installed no array loops into the package: ${package}")
+endif()
+list(APPEND elves ${loops})
 
-execute_process(
-  COMMAND ${PYTHON} -c
-    "import sys, sysconfig; print(sysconfig.get_platform().replace('-', '_').replace('.', '_')); print(sysconfig.get_config_var('EXT_SUFFIX')); print('cp%d%d' % sys.version_info[:2])"
-  OUTPUT_VARIABLE facts OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "could not ask ${PYTHON} for its platform")
-endif()
-string(REPLACE "\n" ";" facts "${facts}")
-list(GET facts 0 platform)
-list(GET facts 1 ext_suffix)
-list(GET facts 2 cpython)
-file(GLOB_RECURSE extensions RELATIVE ${project}/ewmix ${project}/ewmix/*${ext_suffix})
-file(GLOB_RECURSE limited_api RELATIVE ${project}/ewmix ${project}/ewmix/*.abi3.so)
-if(extensions)
-  set(tag ${cpython}-${cpython}-${platform})
-elseif(limited_api)
-  set(tag ${cpython}-abi3-${platform})
+if(PLATFORM STREQUAL "manylinux")
+  execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/wheel/manylinux.py tag ${elves}
+                  OUTPUT_VARIABLE platform ERROR_VARIABLE why OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the wheel's libraries keep no manylinux policy:\n${why}")
+  endif()
 else()
-  set(tag py3-none-${platform})
+  set(platform ${PLATFORM})
 endif()
-file(WRITE ${project}/wheel-tag.txt "${tag}\n")
-message(STATUS "wheel tag ${tag} (extension modules: ${extensions}${limited_api})")
+message(STATUS "wheel platform ${platform}")
+
+# The setuptools project: the project's pyproject.toml and setup.py, the
+# version's one place (CMakeLists.txt), the package's sources and its page.
+set(project ${STAGING}/project)
+file(MAKE_DIRECTORY ${project}/hosts/python)
+file(COPY ${SOURCE_DIR}/pyproject.toml ${SOURCE_DIR}/setup.py ${SOURCE_DIR}/CMakeLists.txt
+          ${SOURCE_DIR}/LICENSE DESTINATION ${project})
+file(COPY ${SOURCE_DIR}/hosts/python/README.md ${prefix}/${PYTHONDIR}/ewmix
+     DESTINATION ${project}/hosts/python)
 
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
 file(GLOB old ${OUTPUT_DIR}/ewmix-*.whl)
 if(old)
   file(REMOVE ${old})
 endif()
+set(ENV{EWMIX_WHEEL_PREBUILT} ${package})
+set(ENV{EWMIX_WHEEL_PLATFORM} ${platform})
 ewmix_run_checked(${PYTHON} -m build --wheel --no-isolation --outdir ${OUTPUT_DIR} ${project})
-file(GLOB wheel ${OUTPUT_DIR}/ewmix-${VERSION}-${tag}.whl)
-if(NOT wheel)
-  message(FATAL_ERROR "no ewmix-${VERSION}-${tag}.whl in ${OUTPUT_DIR}")
+set(wheel ${OUTPUT_DIR}/ewmix-${VERSION}-py3-none-${platform}.whl)
+if(NOT EXISTS ${wheel})
+  file(GLOB made ${OUTPUT_DIR}/*.whl)
+  message(FATAL_ERROR "no ${wheel} in ${OUTPUT_DIR}: ${made}")
 endif()
 message(STATUS "Written: ${wheel}")

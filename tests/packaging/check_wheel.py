@@ -1,7 +1,7 @@
 """Run by the virtual environment's interpreter after the wheel is installed:
 the package and its library come from the environment, and each property
 function gives the golden values bit for bit, on floats and (with the
-system's numpy) on arrays, through the compiled loops inside the package.
+system's numpy) on arrays, through the array loops inside the package.
 
     python check_wheel.py <hosts/python/tests/golden.py>
 """
@@ -61,7 +61,7 @@ if masses != [m.hex() for m in golden.molar_masses()]:
 if checked != set(FUNCTIONS):
     failures.append("no golden case for %s" % sorted(set(FUNCTIONS) - checked))
 
-# The array calls, with the system's numpy: the compiled loops come from the
+# The array calls, with the system's numpy: the array loops come from the
 # package inside the environment, and give every golden value at once.
 try:
     import numpy
@@ -69,10 +69,10 @@ except ImportError:
     numpy = None
     print("no numpy in this environment: the array calls are not checked")
 if numpy is not None:
-    extension = ewmix.library().array_extension
-    if extension is None or os.path.dirname(os.path.realpath(extension)) != package:
-        failures.append("the array calls run in %s, not in compiled loops inside %s"
-                        % (extension, package))
+    loops = ewmix.library().array_loops
+    if loops is None or os.path.dirname(os.path.realpath(loops)) != package:
+        failures.append("the array calls run in %s, not in the array loops inside %s"
+                        % (loops, package))
     for routine, call in FUNCTIONS.items():
         rows = [c for c in golden.cases() if c[0] == routine and c[4] == 2]
         t, x1, x2 = (numpy.array([c[i] for c in rows]) for i in (1, 2, 3))

@@ -39,11 +39,12 @@ processor that runs it, as glibc's loader picks; library().path is the file
 in use.
 
 Input the correlations give no meaning to (T <= 0 K, T outside the range
-docs/accuracy.md covers, a mole fraction outside [0, 1], fractions that do
-not sum to 1) is computed all the same, with a PhysicalRangeWarning (a
+where they were compared with measurements, a mole fraction outside
+[0, 1], fractions that do not sum to 1) is computed all the same, with a PhysicalRangeWarning (a
 UserWarning), by the same rules as ewmix-props; an array or list call
-warns once, with the count and the indices of the points. Inputs that are
-not real numbers (text, bytes, None, mappings, complex) raise TypeError.
+warns once, with the count and the indices of the points. How far the
+model is from measurements is in accuracy.md, shipped with the package
+(ewmix.ACCURACY is its path). Inputs that are not real numbers (text, bytes, None, mappings, complex) raise TypeError.
 
 The viscosity routine may set errno (ERANGE) when a pure viscosity overflows
 or underflows; that is raised as a RangeWarning (a RuntimeWarning) and kept
@@ -54,15 +55,41 @@ host's seven arguments, are methods of Library:
 ewmix.library().SU55IF_PULENTH(...).
 """
 
+import os
+import re
 import threading
 
 from ._library import ROUTINE_NAMES, Library, RangeWarning
 from ._loader import find_library
 from ._rules import PhysicalRangeWarning
 
-__all__ = ["Library", "RangeWarning", "PhysicalRangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
+__all__ = ["__version__", "ACCURACY", "Library", "RangeWarning", "PhysicalRangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
            "last_errno", "molar_masses", "mean_molar_mass", "density", "enthalpy",
            "viscosity"]
+
+def _source_version():
+    """The version in the source tree, where the build has written no
+    _version.py: the project's, from its CMakeLists.txt."""
+    try:
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                               "CMakeLists.txt"), encoding="utf-8") as f:
+            match = re.search(r"project\(ewmix VERSION ([0-9.]+)", f.read())
+    except OSError:
+        match = None
+    return match.group(1) if match else "unknown"
+
+
+try:
+    from ._version import VERSION as __version__
+except ImportError:
+    __version__ = _source_version()
+
+# The comparison of the model with published measurements: accuracy.md
+# beside the package's modules (docs/accuracy.md in the source tree).
+ACCURACY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accuracy.md")
+if not os.path.isfile(ACCURACY):
+    ACCURACY = os.path.normpath(os.path.join(os.path.dirname(ACCURACY), "..", "..", "..",
+                                             "docs", "accuracy.md"))
 
 _default = None
 _default_lock = threading.Lock()

@@ -163,7 +163,8 @@ def _plot(library, args):
     try:
         import matplotlib  # noqa: F401 -- only to say plainly that it is missing
     except ImportError:
-        raise ValueError("plot needs matplotlib (Debian's python3-matplotlib)") from None
+        raise ValueError('plot needs matplotlib: pip install "ewmix[plot]" '
+                         "(or Debian's python3-matplotlib)") from None
     plot.draw(library, args.property, args.against, temperatures, x_ethanol, args.output,
               t_unit=args.t_unit, title=args.title, dpi=args.dpi,
               measurements=args.measurements)

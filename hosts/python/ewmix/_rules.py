@@ -15,9 +15,9 @@ _PLACES = (os.path.join(_PACKAGE_DIR, "input-rules.json"),
 class PhysicalRangeWarning(UserWarning):
     """An input the correlations give no meaning to: T at or below 0 K, T
     outside the range the correlations were compared with reference data
-    in (docs/accuracy.md), a fraction (as given: mole or mass) outside
-    [0, 1], or two that do not sum to 1 beyond rounding. The value is
-    computed all the same.
+    in (the comparison ships with the package: its path is ewmix.ACCURACY),
+    a mole fraction outside [0, 1], or two that do not sum to 1 beyond
+    rounding. The value is computed all the same.
 
     A call with floats warns with the messages of ewmix-props, and `rules`
     names the rules broken (as input-rules.json does: t_at_or_below_zero,
