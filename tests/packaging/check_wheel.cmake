@@ -14,6 +14,13 @@ ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR}
   ${WHEEL_COMMAND} -DSTAGING=${WORK_DIR}/staging -DOUTPUT_DIR=${WORK_DIR}/dist
   -P ${WHEEL_SCRIPT})
 file(GLOB wheel ${WORK_DIR}/dist/ewmix-*.whl)
+# What an index checks of it: the metadata and that the long description renders.
+find_program(TWINE twine)
+if(TWINE)
+  ewmix_run_checked(${TWINE} check --strict ${wheel})
+elseif(DEFINED ENV{CI})
+  message(FATAL_ERROR "CI: no twine (.ci/install-deps --full)")
+endif()
 # The staging tree goes before anything runs: nothing may find the library there.
 file(REMOVE_RECURSE ${WORK_DIR}/staging)
 

@@ -83,7 +83,40 @@ if numpy is not None:
             if value.hex() != row[5].hex():
                 failures.append("%s on arrays at (%r, %r, %r) = %s, expected %s"
                                 % (routine, row[1], row[2], row[3], value.hex(), row[5].hex()))
+    # An array call on 10^5 points: each the value of its per-point call.
+    t = numpy.linspace(263.15, 373.15, 100000)
+    x1 = numpy.linspace(0.0, 1.0, 100000)[::-1]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ewmix.RangeWarning)
+        for name, call in FUNCTIONS.items():
+            got = call(t, x1, None)
+            expected = [call(float(a), float(b), None) for a, b in zip(t, x1)]
+            if [v.hex() for v in got.tolist()] != [v.hex() for v in expected]:
+                failures.append("%s on 10^5 points differs from its per-point calls" % name)
+
+# A warning, as a user meets it: the point and the rule it breaks.
+with warnings.catch_warnings(record=True) as caught:
+    warnings.simplefilter("always")
+    ewmix.enthalpy(400.0, 0.5)
+caught = [str(w.message) for w in caught if w.category is ewmix.PhysicalRangeWarning]
+if len(caught) != 1 or "T outside" not in caught[0]:
+    failures.append("enthalpy at 400 K warned %s" % caught)
+if not os.path.isfile(ewmix.ACCURACY) or not ewmix.ACCURACY.startswith(package):
+    failures.append("the accuracy notes the warnings point to are not in the package: %s"
+                    % ewmix.ACCURACY)
+
+# The command line, run as a user runs it.
+import subprocess  # noqa: E402
+command = [sys.executable, "-m", "ewmix", "value", "enthalpy", "298.15", "0.5"]
+output = subprocess.run(command, capture_output=True, text=True, cwd=os.sep)
+if (output.returncode, output.stdout) != (0, repr(ewmix.enthalpy(298.15, 0.5)) + "\n"):
+    failures.append("%s: %r" % (" ".join(command[1:]), output))
+
 if failures:
     sys.exit("\n".join(failures))
-print("the wheel's ewmix from %s, library %s: all golden values%s"
-      % (package, library, ", on floats and on arrays" if numpy is not None else ""))
+print("Python %s, numpy %s: the wheel's ewmix %s from %s, library %s: all golden values%s, "
+      "a warning, python -m ewmix"
+      % (sys.version.split()[0], numpy.__version__ if numpy is not None else "none",
+         ewmix.__version__, package, library,
+         ", on floats and on arrays, 10^5 points against their per-point calls"
+         if numpy is not None else ""))
