@@ -23,7 +23,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "../python/ewmix/_array_loops.h"
+#include "../hosts/python/ewmix/_array_loops.h"
 #include "ewmix.h"
 
 /* The inputs bench/python_arrays.py gives the array path: the liquid

@@ -5,7 +5,8 @@
 # later, whose CMake is recent enough), a clone of the source tree in the
 # root is built as a user would: `pip install .` and `python3 -m build`,
 # each offline, with the release's setuptools.
-#   cmake -DSUITE=... -DWHEEL_DIR=... -DCHECK=check_wheel.py -DGOLDEN=...
+#   cmake -DSUITE=... -DWHEEL_DIR=... -DCHECK=check_wheel.py -DGOLDEN=<golden.py>
+#         -DGOLDEN_TABLES=<its tables' folder> -DPROJECT_SOURCE=<source tree>
 #         -DINSIDE=use_wheel_in_root.sh [-DSOURCE=<source tree>]
 #         -DROOT_CACHE=... -DWORK_DIR=... -P wheel_in_debian_root.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -33,12 +34,14 @@ endif()
 set(inside /ewmix-test)
 file(COPY ${wheel} DESTINATION ${root}${inside}/wheel)
 file(COPY ${CHECK} ${INSIDE} DESTINATION ${root}${inside})
-# golden.py reads the golden tables from the folder above its own.
-get_filename_component(golden_tables ${GOLDEN} DIRECTORY)
-get_filename_component(golden_tables ${golden_tables} DIRECTORY)
-file(COPY ${GOLDEN} DESTINATION ${root}${inside}/golden/python)
-file(COPY ${golden_tables}/golden_cases.inc ${golden_tables}/golden_molar_masses.inc
-     DESTINATION ${root}${inside}/golden)
+# golden.py and the golden tables it reads, where the source tree has them
+# relative to each other.
+file(RELATIVE_PATH golden_py ${PROJECT_SOURCE} ${GOLDEN})
+file(RELATIVE_PATH tables ${PROJECT_SOURCE} ${GOLDEN_TABLES})
+get_filename_component(golden_folder ${golden_py} DIRECTORY)
+file(COPY ${GOLDEN} DESTINATION ${root}${inside}/golden/${golden_folder})
+file(COPY ${GOLDEN_TABLES}/golden_cases.inc ${GOLDEN_TABLES}/golden_molar_masses.inc
+     DESTINATION ${root}${inside}/golden/${tables})
 if(SOURCE)
   # The clone: the files git tracks, as the work tree has them.
   find_program(GIT git)
@@ -57,14 +60,15 @@ if(SOURCE)
 endif()
 get_filename_component(inside_script ${INSIDE} NAME)
 get_filename_component(check_script ${CHECK} NAME)
-get_filename_component(golden_file ${GOLDEN} NAME)
-set(golden_file golden/python/${golden_file})
+set(golden_file golden/${golden_py})
 ewmix_run_in_root(ROOT ${root} ENVIRONMENT PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1
                                            PYTHONDONTWRITEBYTECODE=1
                   COMMAND sh ${inside}/${inside_script} ${inside} ${check_script} ${golden_file})
-# The sdist the clone made, checked as an index would take it (Debian's
-# twine, on this machine).
-if(SOURCE)
+# The sdist the clone made, checked as an index would take it by this
+# machine's twine, where the root is this machine's release: a newer
+# release's setuptools writes metadata newer than its twine reads.
+_ewmix_host_suite(host_suite)
+if(SOURCE AND SUITE STREQUAL host_suite)
   file(GLOB sdist ${root}${inside}/dist/ewmix-*.tar.gz)
   find_program(TWINE twine)
   if(TWINE)

@@ -13,7 +13,7 @@
 #include <string.h>
 #include <windows.h>
 
-#include "../../python/ewmix/_array_loops.h"
+#include "../../hosts/python/ewmix/_array_loops.h"
 
 typedef int64_t(loops_function)(const ewmix_loops_call *, int64_t *, ewmix_loops_flag *, int64_t,
                                 ewmix_loops_counts *);
