@@ -4,7 +4,7 @@
 # run under Wine against the unpacked wheel's DLLs. Windows CPython itself
 # is not at hand here.
 #   cmake -DWHEEL_COMMAND=<;-list> -DWHEEL_SCRIPT=... -DBUILD_DIR=... -DWORK_DIR=...
-#         -DPLATFORM=win_amd64|win32 -DVERSION=... -DCC=... -DWINE=...
+#         -DPLATFORM=win_amd64|win32 -DVERSION=... -DCC=... -DWINE=... -DPYTHON=...
 #         -DHOST_SOURCE=windows_wheel_host.c -DINCLUDE_DIR=... -P check_windows_wheel.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -54,15 +54,34 @@ if(NOT "Tag: py3-none-${PLATFORM}" IN_LIST wheel_file OR NOT "Root-Is-Purelib: f
   message(FATAL_ERROR "the WHEEL file says ${wheel_file}")
 endif()
 
-# The DLLs are the release's: the bytes of the runtime component's, and of
-# the loops the python component installs.
-ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component runtime
-                  --prefix ${WORK_DIR}/release --strip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/release/bin/ewmix.dll
-                        ${unpacked}/ewmix/ewmix.dll RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "the wheel's ewmix.dll is not the release's bin/ewmix.dll")
-endif()
+# The DLLs are the release's: byte for byte the runtime component's as the
+# release zip installs it (stripped), and the loops the python component
+# installs, but for the two fields each strip writes afresh: the PE header's
+# time stamp and the checksum over the file.
+foreach(component runtime python)
+  ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component}
+                    --prefix ${WORK_DIR}/release --strip)
+endforeach()
+file(GLOB_RECURSE release_loops ${WORK_DIR}/release/*/ewmix_loops.dll)
+set(compare [=[
+import struct, sys
+def image(path):
+    data = bytearray(open(path, "rb").read())
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    struct.pack_into("<I", data, pe + 8, 0)        # COFF TimeDateStamp
+    struct.pack_into("<I", data, pe + 24 + 64, 0)  # optional header CheckSum
+    return data
+sys.exit(0 if image(sys.argv[1]) == image(sys.argv[2]) else 1)
+]=])
+foreach(pair "${WORK_DIR}/release/bin/ewmix.dll;ewmix.dll" "${release_loops};ewmix_loops.dll")
+  list(GET pair 0 release_file)
+  list(GET pair 1 name)
+  execute_process(COMMAND ${PYTHON} -c "${compare}" ${release_file} ${unpacked}/ewmix/${name}
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "the wheel's ${name} is not the release's ${release_file}")
+  endif()
+endforeach()
 
 # A C host of the two DLLs, under Wine.
 ewmix_run_checked(${CC} -O2 -std=c99 -I${INCLUDE_DIR} -o ${WORK_DIR}/windows_wheel_host.exe

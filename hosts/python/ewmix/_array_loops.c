@@ -12,10 +12,47 @@
 #include <errno.h>
 #include <fenv.h>
 #include <math.h>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+#if defined(_WIN32)
+#include <windows.h>
+
+/* The DLL's entry point, with no C runtime start-up before it (as
+ * ewmix.dll's): nothing to prepare, and no thread notices wanted. */
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+  (void)reserved;
+  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(module);
+  return TRUE;
+}
+#endif
 #include <stddef.h>
 #include <string.h>
 
 enum { BLOCK = 256 };
+
+/* The caller's floating-point status flags, kept over a call and put back.
+ * On x86 the arithmetic is SSE2's, whose flags are MXCSR's six low bits:
+ * read and written there directly, the controls left as they are (the
+ * routines keep the caller's), rather than through the C runtime, some of
+ * whose fesetexceptflag (MinGW's) rewrite more of MXCSR than the flags. */
+#if defined(__SSE2__)
+typedef unsigned int status_flags;
+enum { MXCSR_FLAGS = 0x3f };
+static status_flags save_flags(void) { return _mm_getcsr() & MXCSR_FLAGS; }
+static void restore_flags(status_flags flags) {
+  _mm_setcsr((_mm_getcsr() & ~(unsigned int)MXCSR_FLAGS) | flags);
+}
+#else
+typedef fexcept_t status_flags;
+static status_flags save_flags(void) {
+  fexcept_t flags;
+  fegetexceptflag(&flags, FE_ALL_EXCEPT);
+  return flags;
+}
+static void restore_flags(status_flags flags) { fesetexceptflag(&flags, FE_ALL_EXCEPT); }
+#endif
 
 static double load(const char *p) {
   double value;
@@ -206,8 +243,7 @@ int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
   for (int d = 0; d < ndim; ++d) size *= call->shape[d];
   if (*position < 0 || *position >= size) return 0;
 
-  fexcept_t caller_flags;
-  fegetexceptflag(&caller_flags, FE_ALL_EXCEPT);
+  const status_flags caller_flags = save_flags();
 
   /* The last axis is the row (a 0-d call is one row of one point); the
    * others are counted through as an odometer, each operand's start moved
@@ -274,6 +310,6 @@ int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
   }
   *position = row_start + done < size ? row_start + done : size;
 
-  fesetexceptflag(&caller_flags, FE_ALL_EXCEPT);
+  restore_flags(caller_flags);
   return list.count;
 }
