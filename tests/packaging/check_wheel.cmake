@@ -35,3 +35,16 @@ set(ENV{PIP_DISABLE_PIP_VERSION_CHECK} 1)
 ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${PYTHON} -m venv --system-site-packages ${WORK_DIR}/venv)
 ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${WORK_DIR}/venv/bin/python -m pip install --no-index --no-cache-dir ${wheel})
 ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${WORK_DIR}/venv/bin/python ${CHECK} ${GOLDEN})
+
+# A user's script calling every public function: it type-checks with
+# Debian's mypy, strict, against the installed package, and it runs.
+find_program(MYPY mypy)
+if(MYPY)
+  ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${MYPY} --strict --no-incremental
+                    --python-executable ${WORK_DIR}/venv/bin/python ${TYPED_USER})
+elseif(DEFINED ENV{CI})
+  message(FATAL_ERROR "CI: no mypy (.ci/install-deps --full)")
+else()
+  message("no mypy (.ci/install-deps --full): the package's annotations are not checked")
+endif()
+ewmix_run_checked(WORKING_DIRECTORY ${WORK_DIR} ${WORK_DIR}/venv/bin/python -W ignore ${TYPED_USER})

@@ -55,19 +55,24 @@ host's seven arguments, are methods of Library:
 ewmix.library().SU55IF_PULENTH(...).
 """
 
+from __future__ import annotations
+
 import os
 import re
 import threading
+from typing import Any, Optional, Tuple, Union
 
+from . import _types
 from ._library import ROUTINE_NAMES, Library, RangeWarning
 from ._loader import find_library
 from ._rules import PhysicalRangeWarning
 
-__all__ = ["__version__", "ACCURACY", "Library", "RangeWarning", "PhysicalRangeWarning", "ROUTINE_NAMES", "find_library", "load", "library",
-           "last_errno", "molar_masses", "mean_molar_mass", "density", "enthalpy",
-           "viscosity"]
+__all__ = ["__version__", "ACCURACY", "Library", "RangeWarning", "PhysicalRangeWarning",
+           "ROUTINE_NAMES", "find_library", "load", "library", "last_errno", "molar_masses",
+           "mean_molar_mass", "density", "enthalpy", "viscosity"]
 
-def _source_version():
+
+def _source_version() -> str:
     """The version in the source tree, where the build has written no
     _version.py: the project's, from its CMakeLists.txt."""
     try:
@@ -91,11 +96,11 @@ if not os.path.isfile(ACCURACY):
     ACCURACY = os.path.normpath(os.path.join(os.path.dirname(ACCURACY), "..", "..", "..",
                                              "docs", "accuracy.md"))
 
-_default = None
+_default: Optional[Library] = None
 _default_lock = threading.Lock()
 
 
-def load(path=None):
+def load(path: Optional[Union[str, "os.PathLike[str]"]] = None) -> Library:
     """Loads the library (from `path`, or found as above) and makes it the one
     the module's functions use. Returns the Library."""
     global _default
@@ -105,7 +110,7 @@ def load(path=None):
     return loaded
 
 
-def library():
+def library() -> Library:
     """The Library the module's functions use, loaded on first use."""
     global _default
     with _default_lock:
@@ -114,33 +119,37 @@ def library():
         return _default
 
 
-def last_errno():
+def last_errno() -> int:
     """The errno the most recent viscosity call of this thread left; 0: none."""
     return library().last_errno
 
 
-def molar_masses():
+def molar_masses() -> Tuple[float, float]:
     """(MW ethanol, MW water), kg/kmol."""
     return library().molar_masses()
 
 
-def mean_molar_mass(x_ethanol, x_water=None, *, out=None):
-    """Mean molar mass, kg/kmol. Floats, sequences (a list) or numpy arrays
-    (an array of the broadcast shape, or `out`), as for every property
-    function."""
-    return library().mean_molar_mass(x_ethanol, x_water, out=out)
+def _of_the_library(name: str, doc: str) -> Any:
+    """The module's function `name`: the method of library()."""
+    def call(*args: Any, **out: Any) -> Any:
+        return getattr(library(), name)(*args, **out)
+    call.__name__ = call.__qualname__ = name
+    call.__doc__ = doc
+    return call
 
 
-def density(t, x_ethanol, x_water=None, *, out=None):
-    """Mass density, kg/m^3 (the correlation does not depend on T)."""
-    return library().density(t, x_ethanol, x_water, out=out)
-
-
-def enthalpy(t, x_ethanol, x_water=None, *, out=None):
-    """Molar enthalpy relative to 273.15 K, kJ/mol."""
-    return library().enthalpy(t, x_ethanol, x_water, out=out)
-
-
-def viscosity(t, x_ethanol, x_water=None, *, out=None):
-    """Dynamic viscosity, Pa*s; warns with RangeWarning where errno is set."""
-    return library().viscosity(t, x_ethanol, x_water, out=out)
+# Floats, sequences (a list back) or numpy arrays (an array of the broadcast
+# shape, or `out`); dask arrays give a dask array.
+mean_molar_mass: _types.PropertyOfComposition = _of_the_library(
+    "mean_molar_mass", "mean_molar_mass(x_ethanol, x_water=None, *, out=None): mean molar "
+    "mass, kg/kmol. Floats, sequences (a list) or numpy arrays (an array of the broadcast "
+    "shape, or out), as for every property function.")
+density: _types.PropertyOfState = _of_the_library(
+    "density", "density(t, x_ethanol, x_water=None, *, out=None): mass density, kg/m^3 (the "
+    "correlation does not depend on T).")
+enthalpy: _types.PropertyOfState = _of_the_library(
+    "enthalpy", "enthalpy(t, x_ethanol, x_water=None, *, out=None): molar enthalpy relative "
+    "to 273.15 K, kJ/mol.")
+viscosity: _types.PropertyOfState = _of_the_library(
+    "viscosity", "viscosity(t, x_ethanol, x_water=None, *, out=None): dynamic viscosity, "
+    "Pa*s; warns with RangeWarning where errno is set.")

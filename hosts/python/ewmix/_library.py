@@ -6,8 +6,10 @@ per-point and array calls take floats, lists and arrays (_points, _arrays,
 _properties); the package's functions call those."""
 
 import ctypes
+import os
+from typing import TYPE_CHECKING, Optional, Tuple, Union
 
-from . import _loader, _points, _properties, _routines
+from . import _loader, _points, _properties, _routines, _types
 from ._raw import RawRoutines
 from ._warnings import ErrnoRecord, RangeWarning
 
@@ -46,9 +48,17 @@ class Library(RawRoutines):
     left (0: none); a nonzero errno also raises a RangeWarning.
     """
 
-    def __init__(self, path=None, compiled_loops=True):
+    if TYPE_CHECKING:
+        # The property methods, as type checkers see them (defined below).
+        mean_molar_mass: _types.PropertyOfComposition
+        density: _types.PropertyOfState
+        enthalpy: _types.PropertyOfState
+        viscosity: _types.PropertyOfState
+
+    def __init__(self, path: Optional[Union[str, "os.PathLike[str]"]] = None,
+                 compiled_loops: bool = True) -> None:
         loaded = _loader.load(path)
-        self.path = loaded.path
+        self.path: str = loaded.path
         self._functions = loaded.functions
         self._errno = ErrnoRecord()
         points = {r.name: _points.PointCall(r, loaded.functions[r.name])
@@ -58,12 +68,12 @@ class Library(RawRoutines):
                                                      compiled_loops, self._errno,
                                                      self.molar_masses)
 
-    def routine_address(self, name):
+    def routine_address(self, name: str) -> int:
         """The address of routine `name` in the loaded library, an int."""
-        return ctypes.cast(self._functions[name], ctypes.c_void_p).value
+        return int(ctypes.cast(self._functions[name], ctypes.c_void_p).value or 0)
 
     @property
-    def array_loops(self):
+    def array_loops(self) -> Optional[str]:
         """The file of the array loops the array calls run in; None when
         they make one ctypes call per point instead."""
         return self._properties.arrays().loops_path
@@ -72,10 +82,10 @@ class Library(RawRoutines):
     array_extension = array_loops
 
     @property
-    def last_errno(self):
+    def last_errno(self) -> int:
         return self._errno.number
 
-    def molar_masses(self):
+    def molar_masses(self) -> Tuple[float, float]:
         """(MW ethanol, MW water), kg/kmol."""
         y = (ctypes.c_double * 2)()
         iypos = (ctypes.c_int64 * 1)(1)
@@ -83,23 +93,24 @@ class Library(RawRoutines):
         self._functions["SU55IF_PULMOLWTS"](None, None, y, ctypes.byref(ncy), None, iypos, None)
         return (y[0], y[1])
 
-    def mean_molar_mass(self, x_ethanol, x_water=None, *, out=None):
-        """Mean molar mass, kg/kmol."""
-        return self._properties.at(_routines.BY_FUNCTION["mean_molar_mass"], None, x_ethanol,
-                                   x_water, out)
+    if not TYPE_CHECKING:
+        def mean_molar_mass(self, x_ethanol, x_water=None, *, out=None):
+            """Mean molar mass, kg/kmol."""
+            return self._properties.at(_routines.BY_FUNCTION["mean_molar_mass"], None, x_ethanol,
+                                       x_water, out)
 
-    def density(self, t, x_ethanol, x_water=None, *, out=None):
-        """Mass density, kg/m^3. The correlation depends on the composition
-        only; T is passed to the routine as a host passes it, and not read."""
-        return self._properties.at(_routines.BY_FUNCTION["density"], t, x_ethanol, x_water,
-                                   out)
+        def density(self, t, x_ethanol, x_water=None, *, out=None):
+            """Mass density, kg/m^3. The correlation depends on the composition
+            only; T is passed to the routine as a host passes it, and not read."""
+            return self._properties.at(_routines.BY_FUNCTION["density"], t, x_ethanol, x_water,
+                                       out)
 
-    def enthalpy(self, t, x_ethanol, x_water=None, *, out=None):
-        """Molar enthalpy relative to 273.15 K, kJ/mol."""
-        return self._properties.at(_routines.BY_FUNCTION["enthalpy"], t, x_ethanol, x_water,
-                                   out)
+        def enthalpy(self, t, x_ethanol, x_water=None, *, out=None):
+            """Molar enthalpy relative to 273.15 K, kJ/mol."""
+            return self._properties.at(_routines.BY_FUNCTION["enthalpy"], t, x_ethanol, x_water,
+                                       out)
 
-    def viscosity(self, t, x_ethanol, x_water=None, *, out=None):
-        """Dynamic viscosity, Pa*s; see last_errno and RangeWarning."""
-        return self._properties.at(_routines.BY_FUNCTION["viscosity"], t, x_ethanol, x_water,
-                                   out)
+        def viscosity(self, t, x_ethanol, x_water=None, *, out=None):
+            """Dynamic viscosity, Pa*s; see last_errno and RangeWarning."""
+            return self._properties.at(_routines.BY_FUNCTION["viscosity"], t, x_ethanol, x_water,
+                                       out)

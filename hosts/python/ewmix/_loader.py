@@ -6,6 +6,7 @@ import ctypes.util
 import os
 import platform
 import sys
+from typing import Optional, Union
 
 from . import _routines
 
@@ -89,7 +90,7 @@ def _given(path, where):
     return path
 
 
-def find_library(path=None):
+def find_library(path: "Optional[Union[str, os.PathLike[str]]]" = None) -> str:
     """The path of the library to load: `path` when given, else
     EWMIX_LIBRARY when set (each must be the library: a missing file, a
     directory or anything but a regular file raises OSError naming it,

@@ -4,6 +4,7 @@ bad position or count raises here instead of reaching the library."""
 import ctypes
 import operator
 import warnings
+from typing import TYPE_CHECKING
 
 from . import _routines
 from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
@@ -95,6 +96,16 @@ class RawRoutines:
     library.SU55IF_PULENTH(xval, nc, yval, ncy, ixpos, iypos). Needs
     `_functions` (name -> loaded ctypes function) and `_errno` (an
     ErrnoRecord) from the class it is mixed into."""
+
+    if TYPE_CHECKING:
+        # As type checkers see them; each is made below from its row of
+        # _routines.ROUTINES.
+        from ._types import RawRoutine
+        SU55IF_PULAVMOLW: RawRoutine
+        SU55IF_PULDMASS: RawRoutine
+        SU55IF_PULENTH: RawRoutine
+        SU55IF_PULMOLWTS: RawRoutine
+        SU55IF_PULVISC: RawRoutine
 
 
 for _routine in _routines.ROUTINES:
