@@ -8,19 +8,18 @@ is planted into copies of it: one that needs the C++ runtime (linked with
 later version it); the check must fail on each and name what is wrong.
 """
 
-import importlib.util
 import os
+import runpy
 import shutil
 import subprocess
 import sys
+import types
 import zipfile
 
 checker_path, wheel, compiler, work = sys.argv[1:5]
 if os.path.isdir(wheel):
     (wheel,) = [os.path.join(wheel, n) for n in os.listdir(wheel) if n.endswith(".whl")]
-spec = importlib.util.spec_from_file_location("manylinux", checker_path)
-manylinux = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(manylinux)
+manylinux = types.SimpleNamespace(**runpy.run_path(checker_path))
 
 failures = []
 found = manylinux.check_wheel(wheel)

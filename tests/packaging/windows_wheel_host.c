@@ -33,7 +33,8 @@ int main(int argc, char **argv) {
   HMODULE library = load(argv[1], "ewmix.dll");
   HMODULE loops_module = load(argv[1], "ewmix_loops.dll");
   if (library == NULL || loops_module == NULL) return 1;
-  loops_function *loops = (loops_function *)(void (*)(void))GetProcAddress(loops_module, "ewmix_loops_evaluate");
+  loops_function *loops =
+      (loops_function *)(void (*)(void))GetProcAddress(loops_module, "ewmix_loops_evaluate");
   if (loops == NULL) return 1;
 
   /* The values of an equimolar mixture at 298.15 K, and the molar masses. */
@@ -72,16 +73,23 @@ int main(int argc, char **argv) {
     double t[3] = {298.15, 400.0, cases[c].takes_t && c == 3 ? 1.0 : 298.15};
     const double x1 = 0.5;
     double out[3][200];
-    const int64_t shape[2] = {3, 200}, t_strides[2] = {sizeof(double), 0},
-                  x_strides[2] = {0, 0}, out_strides[2] = {sizeof out[0], sizeof(double)};
-    ewmix_loops_call call = {routine,  cases[c].takes_t,
-                             c == 3,   2,
-                             0,        shape,
+    const int64_t shape[2] = {3, 200}, t_strides[2] = {sizeof(double), 0}, x_strides[2] = {0, 0},
+                  out_strides[2] = {sizeof out[0], sizeof(double)};
+    ewmix_loops_call call = {routine,
+                             cases[c].takes_t,
+                             c == 3,
+                             2,
+                             0,
+                             shape,
                              cases[c].takes_t ? (const char *)t : NULL,
-                             t_strides, (const char *)&x1,
-                             x_strides, NULL,
-                             NULL,     (char *)out,
-                             out_strides, &rules};
+                             t_strides,
+                             (const char *)&x1,
+                             x_strides,
+                             NULL,
+                             NULL,
+                             (char *)out,
+                             out_strides,
+                             &rules};
     static ewmix_loops_flag flags[1024];
     ewmix_loops_counts counts = {{0, 0, 0, 0}, 0};
     int64_t position = 0;
@@ -96,8 +104,8 @@ int main(int argc, char **argv) {
     printf("%s: %a directly, %s through the loops, %lld points flagged\n", cases[c].name, direct,
            values_ok ? "the same" : "DIFFERENT", (long long)flagged);
     if (!values_ok || !flags_ok) {
-      fprintf(stderr, "%s: values %s, flags %lld, position %lld, errno count %lld\n",
-              cases[c].name, values_ok ? "ok" : "wrong", (long long)flagged, (long long)position,
+      fprintf(stderr, "%s: values %s, flags %lld, position %lld, errno count %lld\n", cases[c].name,
+              values_ok ? "ok" : "wrong", (long long)flagged, (long long)position,
               (long long)counts.errno_count);
       ++failures;
     }
