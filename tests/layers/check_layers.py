@@ -51,9 +51,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 # itself.
 PYTHON_PACKAGE = "hosts/python/ewmix"
 PYTHON_LAYERS = (
-    ("_routines", "_rules", "_units", "_warnings", "_ufuncs"),  # the facts; the compiled loops
+    ("_routines", "_rules", "_warnings", "_types"),    # the facts and the types
     ("_values", "_loader", "_points", "_raw", "_arrays"),
-    ("_properties",),
+    ("_properties", "_dask"),
     ("_library",),
     ("__init__", "plot"),
     ("__main__",),

@@ -8,6 +8,7 @@
  * one call of the exported routine per point) is a change in one place.
  */
 #include "_array_loops.h"
+#include "ewmix_point_layout.h"
 
 #include <errno.h>
 #include <fenv.h>
@@ -74,29 +75,27 @@ typedef struct {
 /* n points (at most BLOCK) of one row: T (if the routine takes it), x(1)
  * and x(2) (NULL: 1 - x(1)) at their strides, the result into out; the
  * inputs, and the errno each point left where the routine sets errno, into
- * `seen`. The host's vector is T, (unread), x(1), x(2), two components, the
- * result in slot 1: the layout of the package's per-point calls. */
+ * `seen`. Each point is laid out as every host of the tree lays out one
+ * (ewmix_point_layout.h), and as the package's per-point calls do. */
 static void evaluate_block(const ewmix_loops_call *call, int64_t n, const char *t, int64_t t_step,
                            const char *x1, int64_t x1_step, const char *x2, int64_t x2_step,
                            char *out, int64_t out_step, block_inputs *seen) {
-  static const int64_t with_t[3] = {1, 2, 3};
-  static const int64_t composition_only[3] = {3, 0, 0};
-  const int64_t *positions = call->takes_t ? with_t : composition_only;
-  const int64_t components = 2;
-  const int64_t slot = 1;
-  double xval[4] = {0.0, 0.0, 0.0, 0.0};
+  const int64_t *positions = call->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
+  double xval[EWMIX_POINT_VALUES];
+  ewmix_point_values(xval, 0.0, 0.0, 0.0);
   int any_errno = 0;
   for (int64_t i = 0; i < n; ++i) {
-    if (t != NULL) xval[0] = load(t + i * t_step);
+    if (t != NULL) xval[EWMIX_POINT_T] = load(t + i * t_step);
     const double x_ethanol = load(x1 + i * x1_step);
-    xval[2] = x_ethanol;
-    xval[3] = x2 != NULL ? load(x2 + i * x2_step) : 1.0 - x_ethanol;
-    seen->t[i] = xval[0];
-    seen->x1[i] = xval[2];
-    seen->x2[i] = xval[3];
+    xval[EWMIX_POINT_X1] = x_ethanol;
+    xval[EWMIX_POINT_X2] = x2 != NULL ? load(x2 + i * x2_step) : 1.0 - x_ethanol;
+    seen->t[i] = xval[EWMIX_POINT_T];
+    seen->x1[i] = xval[EWMIX_POINT_X1];
+    seen->x2[i] = xval[EWMIX_POINT_X2];
     double result = NAN;
     if (call->sets_errno) errno = 0;
-    call->routine(xval, &components, &result, &components, positions, &slot, NULL);
+    call->routine(xval, &ewmix_point_components, &result, &ewmix_point_components, positions,
+                  ewmix_point_slot, NULL);
     if (call->sets_errno) {
       seen->errnos[i] = errno;
       any_errno |= seen->errnos[i];

@@ -70,7 +70,7 @@ class Library(RawRoutines):
 
     def routine_address(self, name: str) -> int:
         """The address of routine `name` in the loaded library, an int."""
-        return int(ctypes.cast(self._functions[name], ctypes.c_void_p).value or 0)
+        return _loader.address_of(self._functions[name])
 
     @property
     def array_loops(self) -> Optional[str]:

@@ -118,6 +118,11 @@ def find_library(path: "Optional[Union[str, os.PathLike[str]]]" = None) -> str:
 
 Loaded = collections.namedtuple("Loaded", ["path", "functions"])
 
+
+def address_of(function: "ctypes._CFuncPtr") -> int:
+    """The address of a loaded routine, an int (for the array loops)."""
+    return int(ctypes.cast(function, ctypes.c_void_p).value or 0)
+
 _SIGNATURE = [ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int64),
               ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int64),
               ctypes.POINTER(ctypes.c_int64), ctypes.POINTER(ctypes.c_int64), ctypes.c_void_p]

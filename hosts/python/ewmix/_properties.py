@@ -124,7 +124,7 @@ class PropertyCalls:
         if _dask.takes_dask_arrays((t, x_ethanol, x_water)):
             if out is not None:
                 raise TypeError("%s: out is for numpy arrays, not dask arrays" % routine.function)
-            return _dask.blockwise(routine, t, x_ethanol, x_water)
+            return _dask.blockwise(self._library_path, routine, t, x_ethanol, x_water)
         if out is not None or _arrays.takes_arrays((t, x_ethanol, x_water)):
             _arrays.need_numpy(routine)
             values, flags = self.arrays().evaluate(routine, t, x_ethanol, x_water, out)
