@@ -91,10 +91,7 @@ install(FILES docs/accuracy.md
   COMPONENT python)
 # Its __version__, the project's.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/python-package/_version.py
-  CONTENT "\"\"\"The package's version, written by the build from the project's.\"\"\"
-
-VERSION = \"${PROJECT_VERSION}\"
-")
+  CONTENT "\"\"\"The package's version, written by the build from the project's.\"\"\"\n\nVERSION = \"${PROJECT_VERSION}\"\n")
 install(FILES ${PROJECT_BINARY_DIR}/python-package/_version.py
   DESTINATION ${EWMIX_INSTALL_PYTHONDIR}/ewmix
   COMPONENT python)
