@@ -2,7 +2,7 @@
  * The C side of bench/python_arrays.py: a host's loop over a million
  * points, one call of a routine through the pointer dlsym gave per point,
  * reading T, x(1), x(2) from arrays and writing the results to one, as the
- * Python package's compiled array loop does. Prints the fastest run's cost
+ * Python package's array loops do. Prints the fastest run's cost
  * in ns per point.
  *
  * Given the package's array loops and the six values of its input rules

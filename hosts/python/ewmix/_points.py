@@ -1,7 +1,7 @@
 """One routine at one point, through ctypes: the host's vector T, (unread
 second input), x(1), x(2), two components, the result in slot 1. The
 property functions' floats and lists use it, and so do array calls where
-the compiled loops are missing."""
+the array loops are missing."""
 
 import ctypes
 import math

@@ -1,6 +1,6 @@
 """The five routines, described once: what each reads, what it gives, and
 how the package presents it. Every layer of the package (the raw calls, the
-per-point calls, the compiled loops, the charts and the command line) reads
+per-point calls, the array loops, the charts and the command line) reads
 this table instead of comparing routine names.
 
 The host's argument list is the same for all five (XVAL, NC, YVAL, NCY,
@@ -59,7 +59,7 @@ BY_FUNCTION = {r.function: r for r in ROUTINES}
 BY_COMMAND = {r.command: r for r in ROUTINES}
 
 # The routines that give one value at a point of (T,) x(1), x(2): the
-# package's property functions, its compiled loops and its commands.
+# package's property functions, its array loops and its commands.
 POINT_ROUTINES = tuple(r for r in ROUTINES if r.composition is not None)
 
 
@@ -96,5 +96,5 @@ def point_positions(routine):
 def water_fraction(x_ethanol, x_water):
     """x(2) of a point: `x_water` when given, else 1 - x(1), one binary64
     subtraction (of floats or numpy arrays alike), as every property call
-    of the package and its compiled loops derive it."""
+    of the package and its array loops derive it."""
     return 1.0 - x_ethanol if x_water is None else x_water

@@ -1,6 +1,6 @@
 """numpy arrays through the property functions: every point bit for bit the
 value of the per-point call, broadcasting, dtypes, strides, errno. Each
-behaviour is checked on the compiled loops and on the ctypes fallback."""
+behaviour is checked on the array loops and on the ctypes fallback."""
 
 import errno
 import os
@@ -32,7 +32,7 @@ PROPERTIES = {
 
 
 def libraries():
-    """The module's library, with the compiled loops, and a second one that
+    """The module's library, with the array loops, and a second one that
     makes its array calls through ctypes."""
     compiled = ewmix.library()
     fallback = ewmix.Library(compiled.path, compiled_loops=False)
