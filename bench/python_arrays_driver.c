@@ -101,8 +101,7 @@ int main(int argc, char **argv) {
       fprintf(stderr, "%s\n", dlerror());
       return 1;
     }
-    int64_t (*evaluate)(const ewmix_loops_call *, int64_t *, ewmix_loops_flag *, int64_t,
-                        ewmix_loops_counts *);
+    int64_t (*evaluate)(const ewmix_loops_call *, int64_t *, ewmix_loops_flag *, int64_t);
     *(void **)&evaluate = dlsym(loops, "ewmix_loops_evaluate");
     if (evaluate == NULL) return 1;
     const ewmix_loops_rules rules = {strtod(argv[6], NULL),  strtod(argv[7], NULL),
@@ -138,10 +137,9 @@ int main(int argc, char **argv) {
       double fastest = -1.0;
       int64_t flagged = 0;
       for (int run = 0; run < runs; ++run) {
-        ewmix_loops_counts counts = {{0, 0, 0, 0}, 0};
         int64_t position = 0;
         const double start = now_ns();
-        flagged = evaluate(&call, &position, flags, points + 256, &counts);
+        flagged = evaluate(&call, &position, flags, points + 256);
         const double elapsed = now_ns() - start;
         if (fastest < 0.0 || elapsed < fastest) fastest = elapsed;
       }

@@ -15,8 +15,7 @@
 
 #include "../../hosts/python/ewmix/_array_loops.h"
 
-typedef int64_t(loops_function)(const ewmix_loops_call *, int64_t *, ewmix_loops_flag *, int64_t,
-                                ewmix_loops_counts *);
+typedef int64_t(loops_function)(const ewmix_loops_call *, int64_t *, ewmix_loops_flag *, int64_t);
 
 static HMODULE load(const char *folder, const char *name) {
   char path[MAX_PATH];
@@ -91,22 +90,25 @@ int main(int argc, char **argv) {
                              out_strides,
                              &rules};
     static ewmix_loops_flag flags[1024];
-    ewmix_loops_counts counts = {{0, 0, 0, 0}, 0};
     int64_t position = 0;
-    const int64_t flagged = loops(&call, &position, flags, 1024, &counts);
+    const int64_t flagged = loops(&call, &position, flags, 1024);
+    int64_t outside = 0, errors = 0;
+    for (int64_t f = 0; f < flagged; ++f) {
+      outside += flags[f].rules == EWMIX_LOOPS_T_OUTSIDE_CHECKED;
+      errors += flags[f].error == ERANGE;
+    }
     int values_ok = same(direct, cases[c].expected);
     for (int j = 0; j < 200; ++j) values_ok &= same(out[0][j], direct);
     const int64_t expected_flags = cases[c].takes_t ? (c == 3 ? 400 : 200) : 0;
     const int flags_ok = position == 600 && flagged == expected_flags &&
-                         counts.rule_counts[1] == (cases[c].takes_t ? (c == 3 ? 400 : 200) : 0) &&
-                         counts.errno_count == (c == 3 ? 200 : 0) &&
+                         outside == expected_flags && errors == (c == 3 ? 200 : 0) &&
                          (c != 3 || flags[399].error == ERANGE);
     printf("%s: %a directly, %s through the loops, %lld points flagged\n", cases[c].name, direct,
            values_ok ? "the same" : "DIFFERENT", (long long)flagged);
     if (!values_ok || !flags_ok) {
-      fprintf(stderr, "%s: values %s, flags %lld, position %lld, errno count %lld\n", cases[c].name,
+      fprintf(stderr, "%s: values %s, flags %lld, position %lld, ERANGE %lld\n", cases[c].name,
               values_ok ? "ok" : "wrong", (long long)flagged, (long long)position,
-              (long long)counts.errno_count);
+              (long long)errors);
       ++failures;
     }
   }

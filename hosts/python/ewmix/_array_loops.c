@@ -194,16 +194,13 @@ typedef struct {
   ewmix_loops_flag *flags;
   int64_t capacity;
   int64_t count;
-  ewmix_loops_counts *counts;
 } flag_list;
 
 static void note(flag_list *list, int64_t index, int32_t rules, int error) {
-  for (int bit = 0; bit < 4; ++bit) list->counts->rule_counts[bit] += (rules >> bit) & 1;
-  list->counts->errno_count += error != 0;
-  list->flags[list->count].index = index;
-  list->flags[list->count].rules = rules;
-  list->flags[list->count].error = error;
-  ++list->count;
+  ewmix_loops_flag *flag = &list->flags[list->count++];
+  flag->index = index;
+  flag->rules = rules;
+  flag->error = error;
 }
 
 /* The flagged points of a block just evaluated, starting at flat index
@@ -219,6 +216,7 @@ static void check_block(const ewmix_loops_call *call, const bounds *b, int64_t n
   const pair_of_masks all_sound = {-1, -1};
   for (int64_t i = 0; i < n; i += 2) {
     const pair_of_masks sound = suspects ? sound_pair(b, seen, i) : all_sound;
+    if ((sound[0] & sound[1]) != 0 && !errors) continue;
     for (int64_t k = 0; k < 2 && i + k < n; ++k) {
       const int64_t j = i + k;
       const int error = errors ? seen->errnos[j] : 0;
@@ -232,9 +230,8 @@ static void check_block(const ewmix_loops_call *call, const bounds *b, int64_t n
 }
 
 int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
-                             ewmix_loops_flag *flags, int64_t capacity,
-                             ewmix_loops_counts *counts) {
-  flag_list list = {flags, capacity, 0, counts};
+                             ewmix_loops_flag *flags, int64_t capacity) {
+  flag_list list = {flags, capacity, 0};
   enum { MAX_DIMS = 64 }; /* numpy's own limit */
   const int ndim = call->ndim;
   if (ndim < 0 || ndim > MAX_DIMS || capacity < BLOCK) return -1;

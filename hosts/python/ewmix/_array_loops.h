@@ -77,13 +77,6 @@ typedef struct {
   int32_t error;
 } ewmix_loops_flag;
 
-/* How many points broke each rule (in the order of the bits above) and set
- * errno: added to by each call. */
-typedef struct {
-  int64_t rule_counts[4];
-  int64_t errno_count;
-} ewmix_loops_counts;
-
 /* Evaluates the points from flat index *position (C order) on, writing
  * each result into `out`, and lists the flagged points in `flags`, in C
  * order. It stops when every point is done or when `flags` has no room for
@@ -95,8 +88,7 @@ typedef struct {
  * (a comparison with a NaN, an overflow the correlation means to give) are
  * not the caller's, and errno is the report. */
 EWMIX_LOOPS_API int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
-                                             ewmix_loops_flag *flags, int64_t capacity,
-                                             ewmix_loops_counts *counts);
+                                             ewmix_loops_flag *flags, int64_t capacity);
 
 #ifdef __cplusplus
 }

@@ -79,10 +79,6 @@ class _Flag(ctypes.Structure):
     _fields_ = [("index", ctypes.c_int64), ("rules", ctypes.c_int32), ("error", ctypes.c_int32)]
 
 
-class _Counts(ctypes.Structure):
-    _fields_ = [("rule_counts", ctypes.c_int64 * 4), ("errno_count", ctypes.c_int64)]
-
-
 _RULES = _Rules(_rules.T_NOT_ABOVE, _rules.T_LOW, _rules.T_HIGH, _rules.FRACTION_LOW,
                 _rules.FRACTION_HIGH, _rules.SUM_TOLERANCE)
 
@@ -116,7 +112,7 @@ def load_loops(library_path):
     except (OSError, AttributeError):
         return None, None
     evaluate.argtypes = [ctypes.POINTER(_Call), ctypes.POINTER(ctypes.c_int64),
-                         ctypes.POINTER(_Flag), ctypes.c_int64, ctypes.POINTER(_Counts)]
+                         ctypes.POINTER(_Flag), ctypes.c_int64]
     evaluate.restype = ctypes.c_int64
     return evaluate, path
 
@@ -136,13 +132,13 @@ class Flags:
         self.first_errno = first_errno
 
 
-def _flags_of(numpy, shape, records, rule_counts):
+def _flags_of(numpy, shape, records):
     """Flags from the records of the flagged points, each (index, rules,
     errno)."""
     index, rules, error = records["index"], records["rules"], records["error"]
     errors = error[error != 0]
-    return Flags(shape, {RULE_BITS[bit]: int(count) for bit, count in enumerate(rule_counts)
-                         if count},
+    counts = [int(numpy.count_nonzero(rules & (1 << bit))) for bit in range(len(RULE_BITS))]
+    return Flags(shape, {RULE_BITS[bit]: count for bit, count in enumerate(counts) if count},
                  index[rules != 0], index[error != 0], int(errors[0]) if errors.size else 0)
 
 
@@ -230,22 +226,20 @@ class ArrayCalls:
             call.x2, call.x2_strides = operand(operands.pop(0))
         call.out, call.out_strides = operand(target)
         call.rules = ctypes.pointer(_RULES)
-        counts = _Counts()
         position = ctypes.c_int64(0)
         capacity = FIRST_CAPACITY
         found = []
         while position.value < target.size:
             records = numpy.empty(capacity, dtype=_RECORD)
             flagged = self.loops(ctypes.byref(call), ctypes.byref(position),
-                                 records.ctypes.data_as(ctypes.POINTER(_Flag)), capacity,
-                                 ctypes.byref(counts))
+                                 records.ctypes.data_as(ctypes.POINTER(_Flag)), capacity)
             if flagged < 0:
                 raise ValueError("%s: more dimensions than the loops take (%d)"
                                  % (routine.function, ndim))
             found.append(records[:flagged])
             capacity = min(2 * capacity, LARGEST_CAPACITY)
         records = found[0] if len(found) == 1 else numpy.concatenate(found)
-        return _flags_of(numpy, shape, records, list(counts.rule_counts))
+        return _flags_of(numpy, shape, records)
 
     def _per_point(self, numpy, routine, inputs, target):
         call = self._points[routine.name]
@@ -268,10 +262,7 @@ class ArrayCalls:
             bits = sum(1 << RULE_BITS.index(r) for r in broken)
             if bits or number:
                 records.append((i, bits, number))
-        records = numpy.array(records, dtype=_RECORD)
-        rule_counts = [int(numpy.count_nonzero(records["rules"] & (1 << bit)))
-                       for bit in range(len(RULE_BITS))]
-        return _flags_of(numpy, target.shape, records, rule_counts)
+        return _flags_of(numpy, target.shape, numpy.array(records, dtype=_RECORD))
 
 
 def _binary64(numpy, value, routine):
