@@ -10,9 +10,9 @@ Where they come from:
     holding them (the build's wheel target does this, with the platform tag
     its policy check chose in EWMIX_WHEEL_PLATFORM);
   - else built here: CMake configures this source tree with the library and
-    the package's loops only (no tests, tools or documents), builds it and
-    installs it into a folder of setuptools' build tree. It needs CMake 3.25
-    or later and a C and C++ compiler, and no network.
+    the package's loops only (no tests, tools, documents or other hosts),
+    builds it and installs it into a folder of setuptools' build tree. It
+    needs CMake 3.25 or later and a C and C++ compiler, and no network.
 """
 
 import os
@@ -76,7 +76,8 @@ def cmake_build(prefix):
             cmake, "-S", HERE, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
             "-DCMAKE_INSTALL_PREFIX=" + prefix, "-DCMAKE_INSTALL_LIBDIR=lib",
             "-DEWMIX_BUILD_TOOLS=OFF", "-DEWMIX_BUILD_TESTS=OFF",
-            "-DEWMIX_BUILD_BENCHMARKS=OFF", "-DEWMIX_BUILD_FORTRAN=OFF"])
+            "-DEWMIX_BUILD_BENCHMARKS=OFF", "-DEWMIX_BUILD_FORTRAN=OFF",
+            "-DEWMIX_BUILD_SPREADSHEET_HOSTS=OFF"])
         jobs = str(max(1, min(os.cpu_count() or 1, 8)))
         subprocess.check_call([cmake, "--build", build, "--parallel", jobs])
         for component in ("python", "runtime"):
