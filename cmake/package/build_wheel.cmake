@@ -1,10 +1,12 @@
 # Builds the wheel from the build's python and runtime components:
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSTAGING=... -DOUTPUT_DIR=...
-#         -DPYTHON=... -DVERSION=... -DPYTHONDIR=<relative> -DLIBRARY=<relative>
-#         -DPLATFORM=manylinux|win_amd64|win32 -P build_wheel.cmake
-# The installed package folder, with the library copied into it, is what
-# setup.py puts into the wheel (EWMIX_WHEEL_PREBUILT); on Linux the platform
-# tag is the oldest manylinux policy every ELF file in it keeps.
+#         -DPYTHON=... -DVERSION=... -DPYTHONDIR=<relative> -DLIBRARY=<the built library>
+#         -DLIBRARY_NAME=libewmix.so.1|ewmix.dll [-DV3_LIBRARY=<its x86-64-v3 copy>]
+#         -DSTRIP=... -DPLATFORM=manylinux|win_amd64|win32 -P build_wheel.cmake
+# The installed package folder, with the library copied into it and
+# stripped, is what setup.py puts into the wheel (EWMIX_WHEEL_PREBUILT); on
+# Linux the platform tag is the oldest manylinux policy every ELF file in it
+# keeps.
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../scripts/RunChecked.cmake)
@@ -25,10 +27,8 @@ endif()
 
 file(REMOVE_RECURSE ${STAGING})
 set(prefix ${STAGING}/prefix)
-foreach(component python runtime)
-  ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component}
-                    --prefix ${prefix} --strip)
-endforeach()
+ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component python
+                  --prefix ${prefix} --strip)
 
 # The package folder as the wheel holds it: the library beside the modules,
 # under the name the loader looks for; on Linux the x86-64-v3 copy, where the
@@ -36,17 +36,19 @@ endforeach()
 # package picks as glibc's loader would, on a processor that runs it.
 set(package ${STAGING}/package)
 file(COPY ${prefix}/${PYTHONDIR}/ewmix/ DESTINATION ${package})
-file(REAL_PATH ${prefix}/${LIBRARY} library)
-get_filename_component(library_name ${LIBRARY} NAME)
-file(COPY_FILE ${library} ${package}/${library_name})
-set(elves ${package}/${library_name})
-get_filename_component(libdir ${LIBRARY} DIRECTORY)
-set(v3 ${prefix}/${libdir}/glibc-hwcaps/x86-64-v3/${library_name})
-if(NOT PLATFORM MATCHES "^win" AND EXISTS ${v3})
-  file(REAL_PATH ${v3} v3_library)
+# strip with no option, as CMake's install --strip runs it.
+function(copy_stripped from to)
+  file(COPY_FILE ${from} ${to})
+  if(STRIP)
+    ewmix_run_checked(${STRIP} ${to})
+  endif()
+endfunction()
+copy_stripped(${LIBRARY} ${package}/${LIBRARY_NAME})
+set(elves ${package}/${LIBRARY_NAME})
+if(V3_LIBRARY)
   file(MAKE_DIRECTORY ${package}/glibc-hwcaps/x86-64-v3)
-  file(COPY_FILE ${v3_library} ${package}/glibc-hwcaps/x86-64-v3/${library_name})
-  list(APPEND elves ${package}/glibc-hwcaps/x86-64-v3/${library_name})
+  copy_stripped(${V3_LIBRARY} ${package}/glibc-hwcaps/x86-64-v3/${LIBRARY_NAME})
+  list(APPEND elves ${package}/glibc-hwcaps/x86-64-v3/${LIBRARY_NAME})
 endif()
 file(GLOB loops ${package}/libewmix_loops.so ${package}/ewmix_loops.dll)
 if(NOT loops)

@@ -13,10 +13,17 @@ if(WIN32)
   else()
     set(ewmix_wheel_platform win32)
   endif()
-  set(ewmix_wheel_library bin/ewmix.dll)
+  set(ewmix_wheel_library_name ewmix.dll)
 else()
   set(ewmix_wheel_platform manylinux)
-  set(ewmix_wheel_library ${CMAKE_INSTALL_LIBDIR}/libewmix.so.${PROJECT_VERSION_MAJOR})
+  set(ewmix_wheel_library_name libewmix.so.${PROJECT_VERSION_MAJOR})
+endif()
+# The library and its x86-64-v3 copy straight from the build, stripped as
+# the install strips them: the runtime component holds more than the wheel
+# needs (the spreadsheets' files, which the wheel target does not build).
+set(ewmix_wheel_v3)
+if(TARGET ewmix_x86_64_v3 AND NOT WIN32)
+  set(ewmix_wheel_v3 -DV3_LIBRARY=$<TARGET_FILE:ewmix_x86_64_v3>)
 endif()
 set(EWMIX_WHEEL_COMMAND
   ${CMAKE_COMMAND}
@@ -25,7 +32,10 @@ set(EWMIX_WHEEL_COMMAND
     -DPYTHON=${EWMIX_WHEEL_PYTHON}
     -DVERSION=${PROJECT_VERSION}
     -DPYTHONDIR=${EWMIX_INSTALL_PYTHONDIR}
-    -DLIBRARY=${ewmix_wheel_library}
+    -DLIBRARY=$<TARGET_FILE:ewmix>
+    -DLIBRARY_NAME=${ewmix_wheel_library_name}
+    ${ewmix_wheel_v3}
+    -DSTRIP=${CMAKE_STRIP}
     -DPLATFORM=${ewmix_wheel_platform})
 set(EWMIX_WHEEL_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/build_wheel.cmake)
 add_custom_target(wheel
@@ -34,6 +44,9 @@ add_custom_target(wheel
   COMMENT "Python wheel into ${EWMIX_PACKAGE_DIR}"
   VERBATIM)
 add_dependencies(wheel ewmix)
+if(ewmix_wheel_v3)
+  add_dependencies(wheel ewmix_x86_64_v3)
+endif()
 
 # A target that builds something the python component installs (the array
 # loops) is named in the global property EWMIX_PYTHON_TARGETS; the wheel
