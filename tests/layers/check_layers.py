@@ -51,7 +51,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 # itself.
 PYTHON_PACKAGE = "hosts/python/ewmix"
 PYTHON_LAYERS = (
-    ("_routines", "_rules", "_warnings", "_types"),    # the facts and the types
+    ("_routines", "_rules", "_units", "_warnings", "_types"),  # the facts and the types
     ("_values", "_loader", "_points", "_raw", "_arrays"),
     ("_properties", "_dask"),
     ("_library",),

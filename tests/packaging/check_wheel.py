@@ -98,9 +98,10 @@ if numpy is not None:
 with warnings.catch_warnings(record=True) as caught:
     warnings.simplefilter("always")
     ewmix.enthalpy(400.0, 0.5)
-caught = [str(w.message) for w in caught if w.category is ewmix.PhysicalRangeWarning]
-if len(caught) != 1 or "T outside" not in caught[0]:
-    failures.append("enthalpy at 400 K warned %s" % caught)
+caught = [w.message for w in caught if w.category is ewmix.PhysicalRangeWarning]
+if len(caught) != 1 or getattr(caught[0], "rules", None) != ["t_outside_checked"] \
+        or "400 K" not in str(caught[0]):
+    failures.append("enthalpy at 400 K warned %s" % [str(w) for w in caught])
 if not os.path.isfile(ewmix.ACCURACY) or not ewmix.ACCURACY.startswith(package):
     failures.append("the accuracy notes the warnings point to are not in the package: %s"
                     % ewmix.ACCURACY)

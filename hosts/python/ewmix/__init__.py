@@ -39,12 +39,13 @@ processor that runs it, as glibc's loader picks; library().path is the file
 in use.
 
 Input the correlations give no meaning to (T <= 0 K, T outside the range
-where they were compared with measurements, a mole fraction outside
-[0, 1], fractions that do not sum to 1) is computed all the same, with a PhysicalRangeWarning (a
-UserWarning), by the same rules as ewmix-props; an array or list call
-warns once, with the count and the indices of the points. How far the
-model is from measurements is in accuracy.md, shipped with the package
-(ewmix.ACCURACY is its path). Inputs that are not real numbers (text, bytes, None, mappings, complex) raise TypeError.
+where they were compared with measurements, a fraction outside [0, 1],
+fractions that do not sum to 1) is computed all the same, with a
+PhysicalRangeWarning (a UserWarning), by the same rules as ewmix-props; an
+array or list call warns once, with the count and the indices of the
+points. How far the model is from measurements is in accuracy.md, shipped
+with the package (ewmix.ACCURACY is its path). Inputs that are not real
+numbers (text, bytes, None, mappings, complex) raise TypeError.
 
 The viscosity routine may set errno (ERANGE) when a pure viscosity overflows
 or underflows; that is raised as a RangeWarning (a RuntimeWarning) and kept
@@ -141,15 +142,15 @@ def _of_the_library(name: str, doc: str) -> Any:
 # Floats, sequences (a list back) or numpy arrays (an array of the broadcast
 # shape, or `out`); dask arrays give a dask array.
 mean_molar_mass: _types.PropertyOfComposition = _of_the_library(
-    "mean_molar_mass", "mean_molar_mass(x_ethanol, x_water=None, *, out=None): mean molar "
-    "mass, kg/kmol. Floats, sequences (a list) or numpy arrays (an array of the broadcast "
-    "shape, or out), as for every property function.")
+    "mean_molar_mass", "mean_molar_mass(x_ethanol, x_water=None, *, basis='mole', out=None): "
+    "mean molar mass, kg/kmol. Floats, sequences (a list) or numpy arrays (an array of the "
+    "broadcast shape, or out), as for every property function.")
 density: _types.PropertyOfState = _of_the_library(
-    "density", "density(t, x_ethanol, x_water=None, *, out=None): mass density, kg/m^3 (the "
-    "correlation does not depend on T).")
+    "density", "density(t, x_ethanol, x_water=None, *, t_unit='K', basis='mole', out=None): "
+    "mass density, kg/m^3 (the correlation does not depend on T).")
 enthalpy: _types.PropertyOfState = _of_the_library(
-    "enthalpy", "enthalpy(t, x_ethanol, x_water=None, *, out=None): molar enthalpy relative "
-    "to 273.15 K, kJ/mol.")
+    "enthalpy", "enthalpy(t, x_ethanol, x_water=None, *, t_unit='K', basis='mole', out=None): "
+    "molar enthalpy relative to 273.15 K, kJ/mol.")
 viscosity: _types.PropertyOfState = _of_the_library(
-    "viscosity", "viscosity(t, x_ethanol, x_water=None, *, out=None): dynamic viscosity, "
-    "Pa*s; warns with RangeWarning where errno is set.")
+    "viscosity", "viscosity(t, x_ethanol, x_water=None, *, t_unit='K', basis='mole', "
+    "out=None): dynamic viscosity, Pa*s; warns with RangeWarning where errno is set.")

@@ -92,6 +92,7 @@ static void evaluate_block(const ewmix_loops_call *call, int64_t n, const char *
     seen->t[i] = xval[EWMIX_POINT_T];
     seen->x1[i] = xval[EWMIX_POINT_X1];
     seen->x2[i] = xval[EWMIX_POINT_X2];
+    if (call->routine == NULL) continue; /* the rules alone */
     double result = NAN;
     if (call->sets_errno) errno = 0;
     call->routine(xval, &ewmix_point_components, &result, &ewmix_point_components, positions,
@@ -169,16 +170,15 @@ static int any_out_of_bounds(const bounds *b, int64_t n, const block_inputs *see
 }
 
 /* The rules a point that failed a bound breaks, as the package's
- * per-point check has them: a NaN temperature breaks no rule (it fails the
- * bounds all the same), a NaN fraction is outside [0, 1] and its sum is not
- * 1. */
+ * per-point check (and ewmix-props) have them: a NaN temperature is outside
+ * the checked range, a NaN fraction is outside [0, 1] and its sum is not 1. */
 static int32_t broken_rules(const ewmix_loops_rules *rules, int has_t, double t, double x1,
                             double x2) {
   int32_t broken = 0;
   if (has_t) {
     if (t <= rules->t_at_or_below) {
       broken |= EWMIX_LOOPS_T_AT_OR_BELOW_ZERO;
-    } else if (t < rules->t_low || t > rules->t_high) {
+    } else if (!(rules->t_low <= t && t <= rules->t_high)) {
       broken |= EWMIX_LOOPS_T_OUTSIDE_CHECKED;
     }
   }

@@ -35,7 +35,7 @@ extern "C" {
  * flag's `rules` is set. */
 enum {
   EWMIX_LOOPS_T_AT_OR_BELOW_ZERO = 1, /* T <= t_at_or_below */
-  EWMIX_LOOPS_T_OUTSIDE_CHECKED = 2,  /* else T < t_low or T > t_high */
+  EWMIX_LOOPS_T_OUTSIDE_CHECKED = 2,  /* else T not in [t_low, t_high] (NaN included) */
   EWMIX_LOOPS_FRACTION_OUTSIDE = 4,   /* x(1) or x(2) outside [fraction_low, fraction_high] */
   EWMIX_LOOPS_SUM_NOT_ONE = 8         /* |x(1) + x(2) - 1| above sum_tolerance */
 };
@@ -44,7 +44,8 @@ typedef struct {
   double t_at_or_below, t_low, t_high, fraction_low, fraction_high, sum_tolerance;
 } ewmix_loops_rules;
 
-/* One call: the routine, and the operands of an ndim-dimensional broadcast
+/* One call: the routine (NULL: the rules are checked, nothing is evaluated
+ * or written), and the operands of an ndim-dimensional broadcast
  * of the given shape, each a data pointer and ndim byte strides (0 along a
  * broadcast axis; any sign, any alignment). Every input is native binary64.
  * t is NULL for the mean molar mass, which takes no temperature; x2 NULL

@@ -28,9 +28,8 @@ elif sys.platform == "darwin":
 else:
     LOOPS_FILE = "libewmix_loops.so"
 
-# The rules in the order of the loops' flag bits.
-RULE_BITS = (_rules.AT_OR_BELOW_ZERO, _rules.OUTSIDE_CHECKED, _rules.FRACTION_OUTSIDE,
-             _rules.SUM_NOT_ONE)
+# The rules, by their ids, in the order of the loops' flag bits.
+RULE_BITS = _rules.RULE_IDS
 # Room for the flags of the points that break a rule or set errno: the
 # loops stop when it is full, and go on with more. The first room is small,
 # each next one twice the last, up to a bound.
@@ -119,7 +118,7 @@ def load_loops(library_path):
 
 class Flags:
     """What an array call found beside its values: the broadcast `shape`,
-    how many points broke each rule (`rule_counts`, {rule: count} in the
+    how many points broke each rule (`rule_counts`, {rule id: count} in the
     rules' order, only those some point broke), the flat indices (C order)
     of the points that broke any rule (`rule_points`) and of those that set
     errno (`errno_points`), and the first errno set (`first_errno`)."""
@@ -155,16 +154,15 @@ class ArrayCalls:
         self._points = points
         self.loops, self.loops_path = load_loops(library_path) if use_loops else (None, None)
 
-    def evaluate(self, routine, t, x_ethanol, x_water, out=None):
+    def evaluate(self, routine, t, x_ethanol, x_water, out=None, checked=None):
         """The property at every point of the broadcast inputs: an array of
         their shape (`out`, when given, which they must broadcast to), or a
         numpy float64 when every input is 0-d and no `out` is given; and the
-        Flags of the call."""
+        Flags of the call. The input rules are checked on the inputs, or on
+        `checked`, (t, x_ethanol, x_water) of the same shapes, where they
+        are other values (the mass fractions of which x are the moles)."""
         import numpy
-        inputs = [_binary64(numpy, 0.0 if t is None else t, routine)] if routine.takes_t else []
-        inputs.append(_binary64(numpy, x_ethanol, routine))
-        if x_water is not None:
-            inputs.append(_binary64(numpy, x_water, routine))
+        inputs = self._inputs(numpy, routine, t, x_ethanol, x_water)
         shape = numpy.broadcast(*inputs).shape
         target = None
         if out is not None:
@@ -185,17 +183,33 @@ class ArrayCalls:
         if target is None:
             target = numpy.empty(shape)
         inputs = [numpy.broadcast_to(a, shape) for a in inputs]
-        if self.loops is not None:
-            flags = self._in_loops(numpy, routine, inputs, target)
+        run = self._in_loops if self.loops is not None else self._per_point
+        if checked is None:
+            flags = run(numpy, routine, inputs, target, evaluate=True, rules=True)
         else:
-            flags = self._per_point(numpy, routine, inputs, target)
+            rule_inputs = [numpy.broadcast_to(a, shape)
+                           for a in self._inputs(numpy, routine, *checked)]
+            flags = run(numpy, routine, inputs, target, evaluate=True, rules=False)
+            rule_flags = run(numpy, routine, rule_inputs, target, evaluate=False, rules=True)
+            flags.rule_counts = rule_flags.rule_counts
+            flags.rule_points = rule_flags.rule_points
         if out is not None:
             if target is not out:
                 numpy.copyto(out, target, casting="same_kind")
             return out, flags
         return (target[()] if not shape else target), flags
 
-    def _in_loops(self, numpy, routine, inputs, target):
+    @staticmethod
+    def _inputs(numpy, routine, t, x_ethanol, x_water):
+        inputs = [binary64(numpy, 0.0 if t is None else t, routine)] if routine.takes_t else []
+        inputs.append(binary64(numpy, x_ethanol, routine))
+        if x_water is not None:
+            inputs.append(binary64(numpy, x_water, routine))
+        return inputs
+
+    def _in_loops(self, numpy, routine, inputs, target, evaluate, rules):
+        """One pass of the loops: the values into `target` (`evaluate`), the
+        rules checked (`rules`); errno is noted where the values are."""
         shape = target.shape
         if target.size == 0:
             return Flags(shape, {}, numpy.zeros(0, numpy.int64), numpy.zeros(0, numpy.int64), 0)
@@ -212,9 +226,10 @@ class ArrayCalls:
             return array.ctypes.data, strides
 
         call = _Call()
-        call.routine = self._addresses[routine.name]
+        # No routine: the rules are checked and nothing is evaluated.
+        call.routine = self._addresses[routine.name] if evaluate else None
         call.takes_t = int(routine.takes_t)
-        call.sets_errno = int(routine.sets_errno)
+        call.sets_errno = int(routine.sets_errno and evaluate)
         call.ndim = ndim
         dims = int64s(shape)
         call.shape = dims
@@ -225,7 +240,7 @@ class ArrayCalls:
         if operands:
             call.x2, call.x2_strides = operand(operands.pop(0))
         call.out, call.out_strides = operand(target)
-        call.rules = ctypes.pointer(_RULES)
+        call.rules = ctypes.pointer(_RULES) if rules else None
         position = ctypes.c_int64(0)
         capacity = FIRST_CAPACITY
         found = []
@@ -241,7 +256,8 @@ class ArrayCalls:
         records = found[0] if len(found) == 1 else numpy.concatenate(found)
         return _flags_of(numpy, shape, records)
 
-    def _per_point(self, numpy, routine, inputs, target):
+    def _per_point(self, numpy, routine, inputs, target, evaluate, rules):
+        """The same pass through ctypes, one call per point."""
         call = self._points[routine.name]
         water_given = len(inputs) == (3 if routine.takes_t else 2)
         records = []
@@ -253,19 +269,23 @@ class ArrayCalls:
             t = point[0] if routine.takes_t else None
             x1 = point[1 if routine.takes_t else 0]
             x2 = point[-1] if water_given else None
-            value, number = call(t, x1, x2)
-            if flat is not None:
-                flat[i] = value
-            else:
-                target[numpy.unravel_index(i, target.shape)] = value
-            broken = _rules.broken(t, x1, water_fraction(x1, x2))
-            bits = sum(1 << RULE_BITS.index(r) for r in broken)
+            number = 0
+            if evaluate:
+                value, number = call(t, x1, x2)
+                if flat is not None:
+                    flat[i] = value
+                else:
+                    target[numpy.unravel_index(i, target.shape)] = value
+            bits = 0
+            if rules:
+                broken = _rules.broken_ids(t, x1, water_fraction(x1, x2))
+                bits = sum(1 << RULE_BITS.index(r) for r in broken)
             if bits or number:
                 records.append((i, bits, number))
         return _flags_of(numpy, target.shape, numpy.array(records, dtype=_RECORD))
 
 
-def _binary64(numpy, value, routine):
+def binary64(numpy, value, routine):
     """An input as a native binary64 array: dtypes numpy casts to float64
     safely (integers, booleans, float16, float32, other byte orders) are
     converted, others raise TypeError."""

@@ -94,23 +94,23 @@ class Library(RawRoutines):
         return (y[0], y[1])
 
     if not TYPE_CHECKING:
-        def mean_molar_mass(self, x_ethanol, x_water=None, *, out=None):
+        def mean_molar_mass(self, x_ethanol, x_water=None, *, basis="mole", out=None):
             """Mean molar mass, kg/kmol."""
             return self._properties.at(_routines.BY_FUNCTION["mean_molar_mass"], None, x_ethanol,
-                                       x_water, out)
+                                       x_water, basis=basis, out=out)
 
-        def density(self, t, x_ethanol, x_water=None, *, out=None):
+        def density(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole", out=None):
             """Mass density, kg/m^3. The correlation depends on the composition
             only; T is passed to the routine as a host passes it, and not read."""
             return self._properties.at(_routines.BY_FUNCTION["density"], t, x_ethanol, x_water,
-                                       out)
+                                       t_unit, basis, out)
 
-        def enthalpy(self, t, x_ethanol, x_water=None, *, out=None):
+        def enthalpy(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole", out=None):
             """Molar enthalpy relative to 273.15 K, kJ/mol."""
             return self._properties.at(_routines.BY_FUNCTION["enthalpy"], t, x_ethanol, x_water,
-                                       out)
+                                       t_unit, basis, out)
 
-        def viscosity(self, t, x_ethanol, x_water=None, *, out=None):
+        def viscosity(self, t, x_ethanol, x_water=None, *, t_unit="K", basis="mole", out=None):
             """Dynamic viscosity, Pa*s; see last_errno and RangeWarning."""
             return self._properties.at(_routines.BY_FUNCTION["viscosity"], t, x_ethanol, x_water,
-                                       out)
+                                       t_unit, basis, out)

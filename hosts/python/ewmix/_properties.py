@@ -8,7 +8,7 @@ import decimal
 import numbers
 import warnings
 
-from . import _arrays, _dask, _rules
+from . import _arrays, _dask, _rules, _units
 from ._routines import water_fraction
 from ._warnings import RangeWarning, errno_text, stacklevel_outside_package
 
@@ -83,8 +83,9 @@ def _warn_list(routine, ts, x1s, x2s, basis):
                       list(counts.items()), [str(i) for i in broken])
 
 
-def _warn_arrays(routine, flags):
-    """One warning for the points of an array call that break a rule."""
+def _warn_arrays(routine, flags, basis):
+    """One warning for the points of an array call that break a rule: T in
+    K, the fractions as given."""
     import numpy
     count = len(flags.rule_points)
     if not count:
@@ -92,7 +93,8 @@ def _warn_arrays(routine, flags):
     indices, named = _arrays.point_names(numpy, flags.shape, flags.rule_points)
     size = int(numpy.prod(flags.shape, dtype=numpy.int64))
     _rule_warning(routine, "%d points of shape %s" % (size, flags.shape), count, indices,
-                  list(flags.rule_counts.items()), named)
+                  [(_rules.summary(rule, basis), n) for rule, n in flags.rule_counts.items()],
+                  named)
 
 
 class PropertyCalls:
@@ -119,18 +121,33 @@ class PropertyCalls:
                                               self._compiled_loops)
         return self._arrays
 
-    def at(self, routine, t, x_ethanol, x_water, out=None):
-        """`routine` at the given point or points."""
+    def at(self, routine, t, x_ethanol, x_water, t_unit="K", basis="mole", out=None):
+        """`routine` at the given point or points: T in `t_unit`, the
+        fractions on `basis` (_units); numpy arrays into `out` when given.
+        The rules are checked with T in K and the fractions as given, as
+        ewmix-props checks them."""
+        celsius, mass = _units.read(t_unit, basis)
         if _dask.takes_dask_arrays((t, x_ethanol, x_water)):
             if out is not None:
                 raise TypeError("%s: out is for numpy arrays, not dask arrays" % routine.function)
-            return _dask.blockwise(self._library_path, routine, t, x_ethanol, x_water)
+            t_k, x1, x2 = self._kelvin_and_moles(routine, celsius, mass, t, x_ethanol, x_water)
+            return _dask.blockwise(self._library_path, routine, t_k, x1, x2)
         if out is not None or _arrays.takes_arrays((t, x_ethanol, x_water)):
             _arrays.need_numpy(routine)
-            values, flags = self.arrays().evaluate(routine, t, x_ethanol, x_water, out)
+            import numpy
+            if routine.takes_t:
+                t = _arrays.binary64(numpy, t, routine)
+            x_ethanol = _arrays.binary64(numpy, x_ethanol, routine)
+            if x_water is not None:
+                x_water = _arrays.binary64(numpy, x_water, routine)
+            t_k, x1, x2 = self._kelvin_and_moles(routine, celsius, mass, t, x_ethanol, x_water)
+            # On the mass basis the rules see the mass fractions, which the
+            # routine does not.
+            checked = (t_k, x_ethanol, x_water) if mass else None
+            values, flags = self.arrays().evaluate(routine, t_k, x1, x2, out, checked)
             if routine.sets_errno:
                 self._note_array_errno(flags)
-            _warn_arrays(routine, flags)
+            _warn_arrays(routine, flags, basis)
             return values
         t = _real_or_list(t, "t") if routine.takes_t else None
         x_ethanol = _real_or_list(x_ethanol, "x_ethanol")
@@ -162,6 +179,16 @@ class PropertyCalls:
             values = [self._at_point(routine, *p) for p in zip(ts, x1s, x2s)]
         _warn_list(routine, ts if routine.takes_t else None, x1s, x2s, basis)
         return values
+
+    def _kelvin_and_moles(self, routine, celsius, mass, t, x_ethanol, x_water):
+        """T in K and the mole fractions of an array call (numpy or dask
+        arrays, elementwise); x_water None where it is 1 - x_ethanol."""
+        t_k = _units.kelvin(t) if celsius and routine.takes_t else t
+        if not mass:
+            return t_k, x_ethanol, x_water
+        x1, x2 = _units.mole_fractions(x_ethanol, water_fraction(x_ethanol, x_water),
+                                       self._molar_masses())
+        return t_k, x1, x2
 
     def _at_point(self, routine, t, x1, x2):
         value, number = self._points[routine.name](t, x1, x2)

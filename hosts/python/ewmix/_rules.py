@@ -16,8 +16,8 @@ class PhysicalRangeWarning(UserWarning):
     """An input the correlations give no meaning to: T at or below 0 K, T
     outside the range the correlations were compared with reference data
     in (the comparison ships with the package: its path is ewmix.ACCURACY),
-    a mole fraction outside [0, 1], or two that do not sum to 1 beyond
-    rounding. The value is computed all the same.
+    a fraction (as given: mole or mass) outside [0, 1], or two that do not
+    sum to 1 beyond rounding. The value is computed all the same.
 
     A call with floats warns with the messages of ewmix-props, and `rules`
     names the rules broken (as input-rules.json does: t_at_or_below_zero,
@@ -106,3 +106,8 @@ def broken_ids(t, x1, x2):
     if not abs(x1 + x2 - 1.0) <= SUM_TOLERANCE:
         rules.append("fractions_sum_not_one")
     return rules
+
+
+def broken(t, x1, x2, basis="mole"):
+    """The rules one point breaks, in order, by their names (summary)."""
+    return [summary(rule, basis) for rule in broken_ids(t, x1, x2)]

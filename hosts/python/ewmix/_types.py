@@ -32,52 +32,62 @@ else:
     ArrayInput = ArrayOutput = Vector = MutableVector = Positions = Any
 
 if TYPE_CHECKING:
-    from typing import List, Optional, Protocol, overload
+    from typing import List, Literal, Optional, Protocol, overload
+
+    # T in K or C, fractions by mole or by mass (ewmix-props' --T-unit and
+    # --basis).
+    TUnit = Literal["K", "C"]
+    Basis = Literal["mole", "mass"]
 
     class PropertyOfState(Protocol):
-        """f(t, x_ethanol, x_water=None, *, out=None): floats give a float,
-        sequences a list, numpy arrays an array (or `out`)."""
+        """f(t, x_ethanol, x_water=None, *, t_unit="K", basis="mole",
+        out=None): floats give a float, sequences a list, numpy arrays an
+        array (or `out`)."""
 
         @overload
         def __call__(self, t: Real, x_ethanol: Real, x_water: Optional[Real] = None, *,
+                     t_unit: TUnit = "K", basis: Basis = "mole",
                      out: None = None) -> float: ...
 
         @overload
         def __call__(self, t: Reals, x_ethanol: RealOrReals,
-                     x_water: Optional[RealOrReals] = None, *, out: None = None) -> List[float]: ...
+                     x_water: Optional[RealOrReals] = None, *, t_unit: TUnit = "K",
+                     basis: Basis = "mole", out: None = None) -> List[float]: ...
 
         @overload
         def __call__(self, t: Real, x_ethanol: Reals, x_water: Optional[RealOrReals] = None, *,
+                     t_unit: TUnit = "K", basis: Basis = "mole",
                      out: None = None) -> List[float]: ...
 
         @overload
         def __call__(self, t: Real, x_ethanol: Real, x_water: Reals, *,
+                     t_unit: TUnit = "K", basis: Basis = "mole",
                      out: None = None) -> List[float]: ...
 
         @overload
         def __call__(self, t: ArrayInput, x_ethanol: ArrayInput,
-                     x_water: Optional[ArrayInput] = None, *,
-                     out: Optional[ArrayOutput] = None) -> Any: ...
+                     x_water: Optional[ArrayInput] = None, *, t_unit: TUnit = "K",
+                     basis: Basis = "mole", out: Optional[ArrayOutput] = None) -> Any: ...
 
     class PropertyOfComposition(Protocol):
-        """f(x_ethanol, x_water=None, *, out=None), as PropertyOfState
-        without the temperature."""
+        """f(x_ethanol, x_water=None, *, basis="mole", out=None), as
+        PropertyOfState without the temperature."""
 
         @overload
         def __call__(self, x_ethanol: Real, x_water: Optional[Real] = None, *,
-                     out: None = None) -> float: ...
+                     basis: Basis = "mole", out: None = None) -> float: ...
 
         @overload
         def __call__(self, x_ethanol: Reals, x_water: Optional[RealOrReals] = None, *,
-                     out: None = None) -> List[float]: ...
+                     basis: Basis = "mole", out: None = None) -> List[float]: ...
 
         @overload
         def __call__(self, x_ethanol: Real, x_water: Reals, *,
-                     out: None = None) -> List[float]: ...
+                     basis: Basis = "mole", out: None = None) -> List[float]: ...
 
         @overload
         def __call__(self, x_ethanol: ArrayInput, x_water: Optional[ArrayInput] = None, *,
-                     out: Optional[ArrayOutput] = None) -> Any: ...
+                     basis: Basis = "mole", out: Optional[ArrayOutput] = None) -> Any: ...
 
     class RawRoutine(Protocol):
         """A routine with the host's seven arguments."""

@@ -189,6 +189,46 @@ class UnequalStrides(BitForBit):
                 self.assertEqual(len(set(expected)), 5)
 
 
+class Units(BitForBit):
+    def test_celsius_and_mass_fractions_give_the_per_point_values_and_warnings(self):
+        # The rules see T in K and the fractions as given (mass fractions
+        # outside [0, 1] at 1.5, a sum off 1), the routine the converted
+        # mole fractions: values and warnings as the list call's.
+        t = np.array([[-300.0], [5.0], [25.0], [np.nan]])
+        w1 = np.array([0.0, 0.4, 1.5, 0.7])
+        w2 = np.array([1.0, 0.6, 0.0, 0.2])
+        for path, lib in libraries():
+            for water in (None, w2):
+                with self.subTest(path=path, water_given=water is not None):
+                    found = []
+                    for shaped in (True, False):
+                        with warnings.catch_warnings(record=True) as caught:
+                            warnings.simplefilter("always")
+                            if shaped:
+                                values = lib.viscosity(t, w1, water, t_unit="C", basis="mass")
+                            else:
+                                tt, ww1 = np.broadcast_arrays(t, w1)
+                                ww2 = None if water is None else np.broadcast_to(water, tt.shape)
+                                values = np.array(lib.viscosity(
+                                    tt.ravel().tolist(), ww1.ravel().tolist(),
+                                    None if ww2 is None else ww2.ravel().tolist(),
+                                    t_unit="C", basis="mass")).reshape(tt.shape)
+                        rule = [w.message for w in caught
+                                if w.category is ewmix.PhysicalRangeWarning]
+                        self.assertEqual(1, len(rule))
+                        found.append((values, rule[0].count,
+                                      np.ravel_multi_index(rule[0].indices, t.shape[:1] + w1.shape)
+                                      if shaped else np.array(rule[0].indices[0])))
+                    self.assert_same_bits(found[1][0], found[0][0])
+                    self.assertEqual(found[1][1], found[0][1])
+                    np.testing.assert_array_equal(found[1][2], found[0][2])
+
+    def test_dtypes_are_checked_before_any_conversion(self):
+        for path, lib in libraries():
+            with self.subTest(path=path), self.assertRaises(TypeError):
+                lib.density(300.0, np.array([0.5 + 1j]), basis="mass")
+
+
 class Out(BitForBit):
     def test_out_receives_the_values_and_is_returned(self):
         t = np.array([[280.0], [300.0]])
