@@ -3,6 +3,7 @@
 ewmix_calc.py, the extension's UNO component, hands Calc's arguments to
 functions.py and returns what it gives back; everything that decides a
 value, a warning or an error is here, in plain Python: library.py finds and
-calls the ewmix library, rules.py holds the input rules and their warning
-texts, arguments.py reads and broadcasts the cells.
+calls the ewmix library, rules.py checks the input rules and writes their
+warnings (both read from input-rules.json), arguments.py reads and
+broadcasts the cells.
 """

@@ -1,9 +1,9 @@
 """Input the correlations give no meaning to, and what is said about it.
 
-The rules are ewmix-props' own, read from the same input-rules.json (the
-build copies it into the extension), and each warning is the text
-ewmix-props prints for it after "ewmix-props: warning: ", numbers written
-the way it writes them."""
+The rules and the texts of their warnings are ewmix-props' own, read from
+the same input-rules.json (the build copies it into the extension): each
+warning is the text ewmix-props prints for it after "ewmix-props: warning: ",
+numbers written the way it writes them."""
 
 import json
 import math
@@ -20,6 +20,8 @@ T_HIGH = float(_RULES["temperature_checked_high_K"])
 FRACTION_LOW = float(_RULES["fraction_low"])
 FRACTION_HIGH = float(_RULES["fraction_high"])
 SUM_TOLERANCE = float(_RULES["fraction_sum_tolerance"])
+_MESSAGES = {rule: text["message"] for rule, text in _RULES["warnings"].items()
+             if isinstance(text, dict)}
 
 
 def shortest(value):
@@ -57,15 +59,21 @@ def shortest(value):
     return "%s%se%s%02d" % (sign, text, "-" if scientific_exponent < 0 else "+", magnitude)
 
 
+def _message(rule, **fields):
+    """The warning for `rule`, each {name} in its text filled in: numbers
+    written as ewmix-props writes them, words as they are."""
+    text = _MESSAGES[rule]
+    for name, value in fields.items():
+        text = text.replace("{%s}" % name, value if isinstance(value, str) else shortest(value))
+    return text
+
+
 def temperature_warning(t_kelvin):
     """The warning for a temperature in K, or None."""
     if t_kelvin <= T_NOT_ABOVE:
-        return ("T = %s K is at or below absolute zero, where the correlations mean nothing"
-                % shortest(t_kelvin))
+        return _message("t_at_or_below_zero", T=t_kelvin)
     if t_kelvin < T_LOW or t_kelvin > T_HIGH:
-        return ("T = %s K is outside %s to %s K (10 to 80 C), the range in which the "
-                "correlations have been compared with reference data"
-                % (shortest(t_kelvin), shortest(T_LOW), shortest(T_HIGH)))
+        return _message("t_outside_checked", T=t_kelvin, low=T_LOW, high=T_HIGH)
     return None
 
 
@@ -75,11 +83,11 @@ def fraction_warnings(ethanol, water, basis):
     warnings = []
     for name, value in (("ethanol", ethanol), ("water", water)):
         if not FRACTION_LOW <= value <= FRACTION_HIGH:
-            warnings.append("the %s %s fraction %s is outside [0, 1]"
-                            % (name, basis, shortest(value)))
+            warnings.append(_message("fraction_outside_unit", component=name, basis=basis,
+                                     value=value))
             break
     total = ethanol + water
     if not abs(total - 1.0) <= SUM_TOLERANCE:
-        warnings.append("the %s fractions %s and %s sum to %s, not 1"
-                        % (basis, shortest(ethanol), shortest(water), shortest(total)))
+        warnings.append(_message("fractions_sum_not_one", basis=basis, x1=ethanol, x2=water,
+                                 sum=total))
     return warnings
