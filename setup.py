@@ -47,7 +47,8 @@ def version():
 # What the package folder holds beside its modules (the build step puts
 # them there).
 PACKAGE_DATA = ["input-rules.json", "measurements.csv", "accuracy.md", "py.typed", "libewmix.so.1",
-                "glibc-hwcaps/x86-64-v3/libewmix.so.1", "libewmix_loops.so", "ewmix.dll",
+                "glibc-hwcaps/x86-64-v3/libewmix.so.1", "glibc-hwcaps/x86-64-v4/libewmix.so.1",
+                "libewmix_loops.so", "ewmix.dll",
                 "ewmix_loops.dll"]
 
 
@@ -91,8 +92,9 @@ def cmake_build(prefix):
 class BuildWithLibrary(build_py):
     """build_py, and the package's installed folder over it: the modules as
     installed, the input rules, the accuracy notes, the native libraries
-    (and, on Linux, the x86-64-v3 copy in glibc-hwcaps/x86-64-v3/, which
-    the package picks as glibc's loader would)."""
+    (and, on Linux, the x86-64-v3 and x86-64-v4 copies in
+    glibc-hwcaps/<level>/, of which the package picks the highest the
+    processor runs, as glibc's loader would)."""
 
     def run(self):
         super().run()
@@ -109,11 +111,12 @@ class BuildWithLibrary(build_py):
                 if name.startswith("libewmix.so."):
                     path = os.path.realpath(os.path.join(libdir, name))
                     shutil.copy2(path, os.path.join(target, "libewmix.so.1"))
-            v3 = os.path.join(libdir, "glibc-hwcaps", "x86-64-v3", "libewmix.so.1")
-            if os.path.exists(v3):
-                os.makedirs(os.path.join(target, "glibc-hwcaps", "x86-64-v3"), exist_ok=True)
-                shutil.copy2(os.path.realpath(v3),
-                             os.path.join(target, "glibc-hwcaps", "x86-64-v3", "libewmix.so.1"))
+            for level in ("x86-64-v3", "x86-64-v4"):
+                copy = os.path.join(libdir, "glibc-hwcaps", level, "libewmix.so.1")
+                if os.path.exists(copy):
+                    os.makedirs(os.path.join(target, "glibc-hwcaps", level), exist_ok=True)
+                    shutil.copy2(os.path.realpath(copy),
+                                 os.path.join(target, "glibc-hwcaps", level, "libewmix.so.1"))
         finally:
             shutil.rmtree(prefix, ignore_errors=True)
 

@@ -17,14 +17,17 @@ install(TARGETS ewmix EXPORT ewmix-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
           NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-# The x86-64-v3 copy (cmake/modules/X86_64V3Copy.cmake), with the same soname, in
-# the folder glibc's loader searches first on a processor that has it. Only
-# the runtime files: a program links against the baseline copy's namelink.
-if(TARGET ewmix_x86_64_v3)
-  install(TARGETS ewmix_x86_64_v3
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glibc-hwcaps/x86-64-v3 COMPONENT runtime
+# The copies for higher x86-64 levels (cmake/modules/HwcapsCopies.cmake), with
+# the same soname, in the folders glibc's loader searches first on a
+# processor that has them. Only the runtime files: a program links against
+# the baseline copy's namelink.
+get_property(ewmix_hwcaps_levels GLOBAL PROPERTY EWMIX_HWCAPS_LEVELS)
+foreach(level IN LISTS ewmix_hwcaps_levels)
+  string(MAKE_C_IDENTIFIER ${level} id)
+  install(TARGETS ewmix_${id}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glibc-hwcaps/${level} COMPONENT runtime
             NAMELINK_SKIP)
-endif()
+endforeach()
 install(FILES include/ewmix.h hosts/fortran/ewmix.f90
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 

@@ -1,7 +1,8 @@
 # Builds the wheel from the build's python and runtime components:
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSTAGING=... -DOUTPUT_DIR=...
 #         -DPYTHON=... -DVERSION=... -DPYTHONDIR=<relative> -DLIBRARY=<the built library>
-#         -DLIBRARY_NAME=libewmix.so.1|ewmix.dll [-DV3_LIBRARY=<its x86-64-v3 copy>]
+#         -DLIBRARY_NAME=libewmix.so.1|ewmix.dll
+#         [-DHWCAPS_LIBRARIES=<level>=<its copy>|<level>=<its copy>...]
 #         -DSTRIP=... -DPLATFORM=manylinux|win_amd64|win32 -P build_wheel.cmake
 # The installed package folder, with the library copied into it and
 # stripped, is what setup.py puts into the wheel (EWMIX_WHEEL_PREBUILT); on
@@ -31,9 +32,10 @@ ewmix_run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --component python
                   --prefix ${prefix} --strip)
 
 # The package folder as the wheel holds it: the library beside the modules,
-# under the name the loader looks for; on Linux the x86-64-v3 copy, where the
-# build has one, in the package's own glibc-hwcaps/x86-64-v3/, which the
-# package picks as glibc's loader would, on a processor that runs it.
+# under the name the loader looks for; on Linux the copies for higher x86-64
+# levels, where the build has them, in the package's own
+# glibc-hwcaps/<level>/, of which the package picks the highest the
+# processor runs, as glibc's loader would.
 set(package ${STAGING}/package)
 file(COPY ${prefix}/${PYTHONDIR}/ewmix/ DESTINATION ${package})
 # strip with no option, as CMake's install --strip runs it.
@@ -45,11 +47,14 @@ function(copy_stripped from to)
 endfunction()
 copy_stripped(${LIBRARY} ${package}/${LIBRARY_NAME})
 set(elves ${package}/${LIBRARY_NAME})
-if(V3_LIBRARY)
-  file(MAKE_DIRECTORY ${package}/glibc-hwcaps/x86-64-v3)
-  copy_stripped(${V3_LIBRARY} ${package}/glibc-hwcaps/x86-64-v3/${LIBRARY_NAME})
-  list(APPEND elves ${package}/glibc-hwcaps/x86-64-v3/${LIBRARY_NAME})
-endif()
+string(REPLACE "|" ";" hwcaps_copies "${HWCAPS_LIBRARIES}")
+foreach(entry IN LISTS hwcaps_copies)
+  string(REGEX REPLACE "=.*" "" level "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" copy "${entry}")
+  file(MAKE_DIRECTORY ${package}/glibc-hwcaps/${level})
+  copy_stripped(${copy} ${package}/glibc-hwcaps/${level}/${LIBRARY_NAME})
+  list(APPEND elves ${package}/glibc-hwcaps/${level}/${LIBRARY_NAME})
+endforeach()
 file(GLOB loops ${package}/libewmix_loops.so ${package}/ewmix_loops.dll)
 if(NOT loops)
   message(FATAL_ERROR "the build installed no array loops into the package: ${package}")

@@ -18,12 +18,22 @@ else()
   set(ewmix_wheel_platform manylinux)
   set(ewmix_wheel_library_name libewmix.so.${PROJECT_VERSION_MAJOR})
 endif()
-# The library and its x86-64-v3 copy straight from the build, stripped as
-# the install strips them: the runtime component holds more than the wheel
-# needs (the spreadsheets' files, which the wheel target does not build).
+# The library and its copies for higher x86-64 levels straight from the
+# build, stripped as the install strips them: the runtime component holds
+# more than the wheel needs (the spreadsheets' files, which the wheel target
+# does not build).
 set(ewmix_wheel_v3)
-if(TARGET ewmix_x86_64_v3 AND NOT WIN32)
-  set(ewmix_wheel_v3 -DV3_LIBRARY=$<TARGET_FILE:ewmix_x86_64_v3>)
+if(NOT WIN32)
+  get_property(ewmix_wheel_levels GLOBAL PROPERTY EWMIX_HWCAPS_LEVELS)
+  set(ewmix_wheel_copies)
+  foreach(level IN LISTS ewmix_wheel_levels)
+    string(MAKE_C_IDENTIFIER ${level} id)
+    list(APPEND ewmix_wheel_copies "${level}=$<TARGET_FILE:ewmix_${id}>")
+  endforeach()
+  if(ewmix_wheel_copies)
+    string(REPLACE ";" "|" ewmix_wheel_copies "${ewmix_wheel_copies}")
+    set(ewmix_wheel_v3 "-DHWCAPS_LIBRARIES=${ewmix_wheel_copies}")
+  endif()
 endif()
 set(EWMIX_WHEEL_COMMAND
   ${CMAKE_COMMAND}

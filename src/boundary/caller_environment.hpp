@@ -6,7 +6,8 @@
 // at the control bits that decide its results:
 //
 // - in the default environment (the overwhelmingly common case) it costs one
-//   read of the control register and a branch that is always predicted;
+//   read of the control register, or with AVX-512 a flag-free probe of the
+//   arithmetic, and a branch that is always predicted;
 // - otherwise, out of line, it sets round-to-nearest with the flushes off,
 //   computes, and puts the caller's control bits back exactly as they were.
 //
@@ -167,6 +168,47 @@ inline void write_controls(Controls /*c*/) noexcept {}
 // Whether the caller's controls give the library's own arithmetic.
 constexpr bool is_default(Controls c) noexcept { return (c & result_bits) == 0; }
 
+#if defined(__x86_64__) && defined(__AVX512F__) && defined(__GNUC__)
+// With AVX-512 the hot path asks the arithmetic itself rather than the
+// register. Reading MXCSR (stmxcsr, as vstmxcsr) costs about as much as a
+// whole call of the cheap routines in throughput, while this probe costs a
+// few cycles; it must raise no flag and trap in no environment, since a host
+// may have unmasked any exception, the denormal-operand one included:
+//
+// - vroundpd with immediate 0x0C rounds {-0.5, -1.5} to integers in the
+//   register's rounding direction with the precision exception suppressed:
+//   {-0, -2} to nearest, {-0, -1} upward and toward zero, {-1, -2} downward.
+//   The operands are normal, so no other exception can arise.
+// - vaddsd {rn-sae} then adds the least subnormal to lane 0 in
+//   round-to-nearest with every exception suppressed (no flag, no trap, even
+//   for the subnormal operand); lane 1 is passed through. Denormals-are-zero
+//   reads the operand as zero and flush-to-zero writes the exact subnormal
+//   sum as zero, each on its own, so lane 0 keeps the subnormal only when
+//   both are off. (Suppression leaves both flush controls in force.)
+// - The pair must then be {2^-1074, -2} bit for bit: vpxor with it and
+//   vptest give ZF, with nothing of the register read.
+//
+// A caller outside the default still takes the register path below, which
+// reads MXCSR to put the caller's bits back exactly.
+inline bool caller_environment_is_default() noexcept {
+  using Pair = double __attribute__((vector_size(16)));
+  alignas(16) static constexpr double halves[2] = {-0.5, -1.5};
+  static constexpr Pair in_default = {0x1p-1074, -2.0};
+  Pair probe;
+  bool other;
+  __asm__ __volatile__(
+      "vroundpd $0x0c, %[halves], %[probe]\n\t"
+      "vaddsd %{rn-sae%}, %[expected], %[probe], %[probe]\n\t"
+      "vpxor %[expected], %[probe], %[probe]\n\t"
+      "vptest %[probe], %[probe]"
+      : "=@ccnz"(other), [probe] "=&x"(probe)
+      : [halves] "m"(halves), [expected] "x"(in_default));
+  return !other;
+}
+#else
+inline bool caller_environment_is_default() noexcept { return is_default(read_controls()); }
+#endif
+
 // The controls of `now` with the result bits of `caller` put back: flags
 // raised meanwhile and every other control stay as they are now.
 constexpr Controls with_result_bits_of(Controls caller, Controls now) noexcept {
@@ -208,7 +250,7 @@ template <RoutineBody Body>
 inline void in_library_environment(const double* xval, const std::int64_t* nc, double* yval,
                                    const std::int64_t* ncy, const std::int64_t* ixpos,
                                    const std::int64_t* iypos, void* spare) noexcept {
-  if (EWMIX_EXPECT_TRUE(is_default(read_controls()))) {
+  if (EWMIX_EXPECT_TRUE(caller_environment_is_default())) {
     Body(xval, nc, yval, ncy, ixpos, iypos, spare);
     return;
   }

@@ -33,10 +33,10 @@ if(PYTHON)
   unset(ENV{EWMIX_LIBRARY})
   execute_process(COMMAND "${PYTHON}" -B -c "import ewmix; print(ewmix.library().path)"
                   OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
-  # The library's folder, or its x86-64-v3 copy there on a processor that
-  # runs it, as glibc's loader would choose.
+  # The library's folder, or its copy for a higher x86-64 level there on a
+  # processor that runs it, as glibc's loader would choose.
   if(NOT result EQUAL 0 OR NOT (found STREQUAL "${PREFIX}/${LIBDIR}/libewmix.so.1" OR
-                                found MATCHES "^${PREFIX}/${LIBDIR}/glibc-hwcaps/x86-64-v3/libewmix\\.so\\.1"))
+                                found MATCHES "^${PREFIX}/${LIBDIR}/glibc-hwcaps/x86-64-v[34]/libewmix\\.so\\.1"))
     message(FATAL_ERROR "the installed Python package found '${found}'")
   endif()
 endif()

@@ -1,34 +1,52 @@
-# glibc's loader picks the x86-64-v3 copy from an installed tree:
+# glibc's loader picks the copy of the highest x86-64 level the processor has
+# from an installed tree:
 #   cmake -DBUILD_DIR=<build tree> -DPREFIX=<empty folder> -DLIBDIR=<lib dir>
-#         -DHOST=<which_library> -DLOADER=<ld.so> -P check_loader_choice.cmake
+#         -DHOST=<which_library> -DLOADER=<ld.so> "-DLEVELS=<levels built>"
+#         -P check_loader_choice.cmake
 # Installs the runtime component into PREFIX, then runs the host with
 # LD_LIBRARY_PATH=<PREFIX>/<LIBDIR>: it must map
-# <LIBDIR>/glibc-hwcaps/x86-64-v3/libewmix.so.1. With the processor's AVX2
-# masked from the loader (a glibc tunable) it must map the baseline copy
-# instead, and both must give the same viscosity, bit for bit. Prints
-# "skipped: ..." (which the test takes as a skip) where glibc has no hwcaps
-# folders or the processor lacks x86-64-v3.
+# <LIBDIR>/glibc-hwcaps/<level>/libewmix.so.1 for the highest level the
+# loader reports supported. Then the features are masked from the loader
+# (a glibc tunable) one level at a time: with AVX-512 masked it must map the
+# x86-64-v3 copy, with AVX2 masked the baseline, and every copy must give the
+# same viscosity, bit for bit. Prints "skipped: ..." (which the test takes as
+# a skip) where glibc has no hwcaps folders or the processor has none of the
+# levels.
 #
-# With -DEMULATOR=<qemu-x86_64> -DCPU=<model of a processor without
-# x86-64-v3> the host runs under the emulator as well: there the loader must
-# report no x86-64-v3 and map the baseline copy, whose viscosity must be the
-# one of the native run.
+# With -DEMULATOR=<qemu-x86_64> -DCPU=<model> the host runs under the
+# emulator as well, on a model of an older processor: there the loader must
+# map the copy of the highest level it reports for that model (x86-64-v3 on
+# a Haswell, the baseline on a Westmere), whose viscosity must be the one of
+# the native run.
 set(emulated)
 if(EMULATOR)
   set(emulated ${EMULATOR} -cpu ${CPU})
 endif()
-execute_process(COMMAND ${emulated} ${LOADER} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT help MATCHES "Subdirectories of glibc-hwcaps directories")
-  message("skipped: this glibc's loader (${LOADER}) has no glibc-hwcaps folders (glibc 2.33 on)")
+
+# The highest level of LEVELS that the loader (under `runner`) reports
+# supported, or "baseline".
+function(highest_supported out)
+  execute_process(COMMAND ${ARGN} ${LOADER} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT help MATCHES "Subdirectories of glibc-hwcaps directories")
+    message("skipped: this glibc's loader (${LOADER}) has no glibc-hwcaps folders (glibc 2.33 on)")
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  set(highest baseline)
+  foreach(level IN LISTS LEVELS)
+    if(help MATCHES "${level} \\(supported")
+      set(highest ${level})
+    endif()
+  endforeach()
+  set(${out} ${highest} PARENT_SCOPE)
+endfunction()
+
+highest_supported(native_level)
+if(native_level STREQUAL "")
   return()
 endif()
-if(EMULATOR)
-  if(help MATCHES "x86-64-v3 \\(supported")
-    message(FATAL_ERROR "the loader under ${emulated} reports x86-64-v3: no model of a "
-                        "processor without it")
-  endif()
-elseif(NOT help MATCHES "x86-64-v3 \\(supported")
-  message("skipped: the loader reports that this processor lacks x86-64-v3")
+if(NOT EMULATOR AND native_level STREQUAL "baseline")
+  message("skipped: the loader reports that this processor has none of ${LEVELS}")
   return()
 endif()
 
@@ -40,10 +58,15 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "installing the runtime component into ${PREFIX} failed")
 endif()
 set(libdir ${PREFIX}/${LIBDIR})
-set(v3_copy ${libdir}/glibc-hwcaps/x86-64-v3/libewmix.so.1)
-if(NOT EXISTS ${v3_copy} OR NOT EXISTS ${libdir}/libewmix.so.1)
-  message(FATAL_ERROR "the install lacks ${v3_copy} or ${libdir}/libewmix.so.1")
-endif()
+set(files libewmix.so.1)
+foreach(level IN LISTS LEVELS)
+  list(APPEND files glibc-hwcaps/${level}/libewmix.so.1)
+endforeach()
+foreach(file IN LISTS files)
+  if(NOT EXISTS ${libdir}/${file})
+    message(FATAL_ERROR "the install lacks ${libdir}/${file}")
+  endif()
+endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/RunChecked.cmake)
 # The host prints the library the loader mapped and a viscosity.
@@ -57,40 +80,54 @@ function(run_host out_path out_value)
   set(${out_value} ${value} PARENT_SCOPE)
 endfunction()
 
-# Fails unless the loader mapped the baseline copy (`when` names the run).
-function(expect_baseline mapped when)
+# Fails unless the loader mapped the copy of `level` (`when` names the run).
+function(expect_copy mapped level when)
+  if(level STREQUAL "baseline")
+    set(file ${libdir}/libewmix.so.1)
+  else()
+    set(file ${libdir}/glibc-hwcaps/${level}/libewmix.so.1)
+  endif()
   file(REAL_PATH ${mapped} mapped_real)
-  file(REAL_PATH ${libdir}/libewmix.so.1 baseline_real)
-  if(NOT mapped_real STREQUAL baseline_real)
-    message(FATAL_ERROR "${when} the loader mapped ${mapped}, not the baseline copy")
+  file(REAL_PATH ${file} expected_real)
+  if(NOT mapped_real STREQUAL expected_real)
+    message(FATAL_ERROR "${when} the loader mapped ${mapped}, not the ${level} copy ${file}")
   endif()
 endfunction()
 
+run_host(native native_value)
+expect_copy(${native} ${native_level} "on this processor")
+
 if(EMULATOR)
-  run_host(native native_value)
-  run_host(emulated_path emulated_value ${emulated})
-  expect_baseline(${emulated_path} "on ${CPU}")
-  if(NOT emulated_value STREQUAL native_value)
-    message(FATAL_ERROR "the baseline copy on ${CPU} gives the viscosity ${emulated_value}, "
-                        "this processor's run ${native_value} (${native})")
+  highest_supported(emulated_level ${emulated})
+  if(emulated_level STREQUAL native_level)
+    message(FATAL_ERROR "the loader under ${emulated} reports ${emulated_level}, as on this "
+                        "processor: no model of an older one")
   endif()
-  message(STATUS "on ${CPU} the loader mapped the baseline copy ${emulated_path}; viscosity "
-                 "${emulated_value}, as from ${native} on this processor")
+  run_host(emulated_path emulated_value ${emulated})
+  expect_copy(${emulated_path} ${emulated_level} "on ${CPU}")
+  if(NOT emulated_value STREQUAL native_value)
+    message(FATAL_ERROR "the ${emulated_level} copy on ${CPU} gives the viscosity "
+                        "${emulated_value}, this processor's run ${native_value} (${native})")
+  endif()
+  message(STATUS "on ${CPU} the loader mapped the ${emulated_level} copy ${emulated_path}; "
+                 "viscosity ${emulated_value}, as from ${native} on this processor")
   return()
 endif()
 
-run_host(picked picked_value)
-file(REAL_PATH ${picked} picked_real)
-file(REAL_PATH ${v3_copy} v3_real)
-if(NOT picked_real STREQUAL v3_real)
-  message(FATAL_ERROR "the loader mapped ${picked}, not the x86-64-v3 copy ${v3_copy}")
-endif()
-
-run_host(baseline baseline_value GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2)
-expect_baseline(${baseline} "with AVX2 masked")
-if(NOT picked_value STREQUAL baseline_value)
-  message(FATAL_ERROR "the copies differ: viscosity ${picked_value} (x86-64-v3), "
-                      "${baseline_value} (baseline)")
-endif()
-message(STATUS "x86-64-v3 copy mapped: ${picked}; baseline with AVX2 masked: ${baseline}; "
-               "viscosity ${picked_value} from both")
+# Down one level at a time, by the features the loader is told to ignore.
+set(report "${native_level} copy mapped: ${native}")
+foreach(step "x86-64-v3;-AVX512F" "baseline;-AVX2")
+  list(GET step 0 level)
+  list(GET step 1 mask)
+  if(level STREQUAL native_level)
+    continue()
+  endif()
+  run_host(path value GLIBC_TUNABLES=glibc.cpu.hwcaps=${mask})
+  expect_copy(${path} ${level} "with ${mask} masked")
+  if(NOT value STREQUAL native_value)
+    message(FATAL_ERROR "the copies differ: viscosity ${native_value} (${native_level}), "
+                        "${value} (${level})")
+  endif()
+  string(APPEND report "; ${level} with ${mask} masked: ${path}")
+endforeach()
+message(STATUS "${report}; viscosity ${native_value} from each")

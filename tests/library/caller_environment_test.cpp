@@ -6,8 +6,10 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr int ieee_flags = FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
 // The default environment as one more entry, for the tests that compare.
-constexpr CallerEnvironment default_environment = {"default", Rounding::to_nearest, false};
+constexpr CallerEnvironment default_environment = {"default", Rounding::to_nearest, Flush::none};
 
 std::vector<CallerEnvironment> every_environment() {
   std::vector<CallerEnvironment> all = {default_environment};
@@ -181,6 +183,80 @@ TEST_P(CallerEnvironmentTest, LeavesTheControlsAsTheCallerSetThem) {
     if (traps) disable_traps();
   }
 }
+
+#if defined(EWMIX_TEST_X86)
+// MXCSR around one call: the caller's whole register goes in (controls, masks
+// and no flags), and the whole register coming out is kept for the test.
+unsigned mxcsr_in = 0x1f80u;
+unsigned mxcsr_out = 0;
+
+template <int index>
+void EWMIX_CALL with_mxcsr(const double* xval, const std::int64_t* nc, double* yval,
+                           const std::int64_t* ncy, const std::int64_t* ixpos,
+                           const std::int64_t* iypos, void* spare) {
+  const RoutineFn fn = Routines{}.functions[index];
+  _mm_setcsr(mxcsr_in);
+  fn(xval, nc, yval, ncy, ixpos, iypos, spare);
+  mxcsr_out = _mm_getcsr();
+  _mm_setcsr(0x1f80u);
+}
+
+template <int... index>
+Routines wrapped_with_mxcsr(std::integer_sequence<int, index...>) {
+  Routines wrapped(nullptr);
+  ((wrapped.functions[index] = with_mxcsr<index>), ...);
+  return wrapped;
+}
+
+// The register of the caller in `e`, every exception masked: round-to-nearest
+// is 0, upward 0x4000, downward 0x2000, toward zero 0x6000.
+unsigned mxcsr_of(const CallerEnvironment& e) {
+  const unsigned rounding[] = {0x0000u, 0x4000u, 0x2000u, 0x6000u};
+  return 0x1f80u | rounding[static_cast<int>(e.rounding)] | flush_bits(e.flush);
+}
+
+struct Outcome {
+  double result;
+  unsigned mxcsr;
+};
+
+Outcome call_with_mxcsr(unsigned mxcsr, const Input& in) {
+  static const Routines lib = wrapped_with_mxcsr(std::make_integer_sequence<int, routine_count>{});
+  mxcsr_in = mxcsr;
+  const double y = call(lib.of(in.routine), in.routine, in.t, in.x1, in.x2, 2);
+  return {y, mxcsr_out};
+}
+
+// With each exception unmasked in turn (invalid, denormal operand, divide by
+// zero, overflow, underflow, inexact), every call whose arithmetic does not
+// raise that exception in the default environment runs without a trap, gives
+// the default result, and leaves MXCSR as it was plus exactly the flags the
+// default call raises (the denormal-operand flag among them): the check of
+// the environment itself raises none, whatever the caller set.
+TEST_P(CallerEnvironmentTest, TrapsAndFlagsOnlyAsTheDefaultEnvironment) {
+  const CallerEnvironment& e = GetParam();
+  const char* names[] = {"invalid",  "denormal",  "divide-by-zero",
+                         "overflow", "underflow", "inexact"};
+  int checked = 0;
+  for (const Input& in : inputs()) {
+    const Outcome reference = call_with_mxcsr(0x1f80u, in);
+    const unsigned raised = reference.mxcsr & 0x3fu;
+    for (int exception = 0; exception < 6; ++exception) {
+      if ((raised >> exception) & 1u) continue;  // it would trap there as well
+      const unsigned before = mxcsr_of(e) & ~(0x80u << exception);
+      const Outcome got = call_with_mxcsr(before, in);
+      ++checked;
+      EXPECT_TRUE(same_bits(reference.result, got.result))
+          << describe_input(in) << ", " << names[exception] << " unmasked";
+      EXPECT_EQ(before | raised, got.mxcsr)
+          << describe_input(in) << ", " << names[exception] << " unmasked: MXCSR 0x" << std::hex
+          << before << " before";
+    }
+  }
+  std::cout << "[ figures  ] " << checked << " calls with one exception unmasked, caller in "
+            << e.name << "\n";
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Every, CallerEnvironmentTest, ::testing::ValuesIn(every_environment()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -23,16 +23,18 @@ library = os.path.realpath(ewmix.library().path)
 for what, path in (("the package", package), ("the library", library)):
     if not path.startswith(site + os.sep):
         sys.exit("%s is %s, outside the environment %s" % (what, path, site))
-# On a processor with AVX2 and FMA, the x86-64-v3 copy the wheel carries;
-# elsewhere the baseline copy beside the package's modules.
+# The copy of the highest x86-64 level this processor runs that the wheel
+# carries (x86-64-v4 with AVX-512, x86-64-v3 with AVX2 and FMA); elsewhere the
+# baseline copy beside the package's modules.
 from ewmix import _loader  # noqa: E402
-v3_folder = os.path.join(package, "glibc-hwcaps", "x86-64-v3")
-expected_folder = v3_folder if _loader.x86_64_v3() and os.path.isdir(v3_folder) else package
+folders = [os.path.join(package, "glibc-hwcaps", level) for level in _loader.hwcaps_levels()]
+carried = [folder for folder in folders if os.path.isdir(folder)]
+expected_folder = carried[0] if carried else package
 if os.path.dirname(library) != expected_folder:
     sys.exit("the library %s is not %s/%s" % (library, expected_folder,
                                              os.path.basename(library)))
-print("this processor %s x86-64-v3: the wheel's package loads %s"
-      % ("runs" if _loader.x86_64_v3() else "does not run", library))
+print("this processor runs %s: the wheel's package loads %s"
+      % (", ".join(_loader.hwcaps_levels()) or "the baseline only", library))
 
 spec = importlib.util.spec_from_file_location("golden", sys.argv[1])
 golden = importlib.util.module_from_spec(spec)

@@ -83,15 +83,23 @@ ewmix_run_checked(${logged} ewmix-props --T 298.15 --x 0.5,0.5)
 if(NOT output MATCHES "molar enthalpy +1\\.2111829277659054 kJ/mol")
   message(FATAL_ERROR "ewmix-props printed no or a wrong enthalpy")
 endif()
-# On a processor with AVX2 and FMA, the packaged ewmix-props runs the
-# x86-64-v3 copy, which glibc's loader picks for the soname it asks for.
+# The packaged ewmix-props runs the copy of the highest x86-64 level the
+# processor has (x86-64-v4 with AVX-512, x86-64-v3 with AVX2 and FMA), which
+# glibc's loader picks for the soname it asks for.
 ewmix_run_checked(${logged} ewmix-props --version)
 message(STATUS "the packaged ewmix-props: ${output}")
 file(STRINGS /proc/cpuinfo flags REGEX "^flags")
-if(flags MATCHES " avx2( |$)" AND flags MATCHES " fma( |$)" AND
-   EXISTS ${libdir}/glibc-hwcaps/x86-64-v3/libewmix.so.1 AND
-   NOT output MATCHES "library: ${libdir}/glibc-hwcaps/x86-64-v3/")
-  message(FATAL_ERROR "the packaged ewmix-props does not load the x86-64-v3 copy")
+set(level)
+if(flags MATCHES " avx512f( |$)" AND flags MATCHES " avx512bw( |$)" AND
+   flags MATCHES " avx512cd( |$)" AND flags MATCHES " avx512dq( |$)" AND
+   flags MATCHES " avx512vl( |$)" AND EXISTS ${libdir}/glibc-hwcaps/x86-64-v4/libewmix.so.1)
+  set(level x86-64-v4)
+elseif(flags MATCHES " avx2( |$)" AND flags MATCHES " fma( |$)" AND
+       EXISTS ${libdir}/glibc-hwcaps/x86-64-v3/libewmix.so.1)
+  set(level x86-64-v3)
+endif()
+if(level AND NOT output MATCHES "library: ${libdir}/glibc-hwcaps/${level}/")
+  message(FATAL_ERROR "the packaged ewmix-props does not load the ${level} copy")
 endif()
 
 # A build without scdoc (outside CI) has no manual pages to package.

@@ -34,8 +34,8 @@ The library is found, in order: the path given to load(); the EWMIX_LIBRARY
 environment variable (either is the library, or an OSError says why, with no
 fallback); beside this package; the library folder that holds the installed
 package; the source tree's build/default; ctypes.util.find_library. In each
-folder the x86-64-v3 copy in glibc-hwcaps/x86-64-v3/ comes first on a
-processor that runs it, as glibc's loader picks; library().path is the file
+folder the copies in glibc-hwcaps/ (x86-64-v4, then x86-64-v3) come first on
+a processor that runs them, as glibc's loader picks; library().path is the file
 in use.
 
 Input the correlations give no meaning to (T <= 0 K, T outside the range

@@ -21,40 +21,47 @@ else:
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
-def x86_64_v3():
-    """Whether this processor and system run x86-64-v3 code, by the features
-    glibc's loader asks for before it searches glibc-hwcaps/x86-64-v3 (the
-    kernel lists AVX and its kin only where it saves their registers)."""
+def hwcaps_levels():
+    """The x86-64 levels this processor and system run, highest first, by the
+    features glibc's loader asks for before it searches glibc-hwcaps/<level>
+    (the kernel lists AVX and its kin only where it saves their registers)."""
     if sys.platform != "linux" or platform.machine() not in ("x86_64", "AMD64"):
-        return False
+        return []
     try:
         with open("/proc/cpuinfo", encoding="ascii", errors="replace") as f:
             for line in f:
                 if line.startswith("flags"):
-                    return _V3_FLAGS <= set(line.split(":", 1)[1].split())
+                    flags = set(line.split(":", 1)[1].split())
+                    return [level for level, needed in _LEVEL_FLAGS if needed <= flags]
     except OSError:
         pass
-    return False
+    return []
 
 
-# x86-64-v2's features, then v3's (LZCNT is "abm" in the kernel's list).
+def x86_64_v3():
+    """Whether this processor and system run x86-64-v3 code."""
+    return "x86-64-v3" in hwcaps_levels()
+
+
+# x86-64-v2's features, then v3's (LZCNT is "abm" in the kernel's list), then
+# v4's AVX-512 subsets.
 _V3_FLAGS = {"cx16", "lahf_lm", "popcnt", "pni", "sse4_1", "sse4_2", "ssse3",
              "avx", "avx2", "bmi1", "bmi2", "f16c", "fma", "abm", "movbe", "xsave"}
+_V4_FLAGS = _V3_FLAGS | {"avx512f", "avx512bw", "avx512cd", "avx512dq", "avx512vl"}
+_LEVEL_FLAGS = (("x86-64-v4", _V4_FLAGS), ("x86-64-v3", _V3_FLAGS))
 
 
 def files_in(folder):
     """The library files to try in `folder`, in the order glibc's loader
-    would: the x86-64-v3 copy in glibc-hwcaps/ first where the processor
-    runs it, then the baseline."""
+    would: the copies in glibc-hwcaps/ for the levels the processor runs,
+    highest first, then the baseline."""
     files = []
     for name in LIBRARY_FILES:
-        if HWCAPS_FOLDER and x86_64_v3():
-            files.append(os.path.join(folder, HWCAPS_FOLDER, name))
+        if sys.platform == "linux":
+            for level in hwcaps_levels():
+                files.append(os.path.join(folder, "glibc-hwcaps", level, name))
         files.append(os.path.join(folder, name))
     return files
-
-
-HWCAPS_FOLDER = os.path.join("glibc-hwcaps", "x86-64-v3") if sys.platform == "linux" else None
 
 
 def candidate_paths():
