@@ -30,7 +30,7 @@
 #ifndef EWMIX_ARRAYS_H
 #define EWMIX_ARRAYS_H
 
-#include <stdint.h>
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): a C header too */
 
 #ifdef __cplusplus
 extern "C" {

@@ -257,6 +257,26 @@ inline void in_library_environment(const double* xval, const std::int64_t* nc, d
   in_default_environment<Body>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
 
+// The same for a loop over many points (src/arrays): one check for the
+// whole loop, which runs inline in the default environment and out of line,
+// with the caller's bits put back after it, otherwise.
+template <class Loop>
+EWMIX_COLD void run_in_default_environment(const Loop& loop) noexcept {
+  const Controls caller = read_controls();
+  write_controls(caller & ~result_bits);
+  loop();
+  write_controls(with_result_bits_of(caller, read_controls()));
+}
+
+template <class Loop>
+inline void run_in_library_environment(const Loop& loop) noexcept {
+  if (EWMIX_EXPECT_TRUE(caller_environment_is_default())) {
+    loop();
+    return;
+  }
+  run_in_default_environment(loop);
+}
+
 }  // namespace ewmix::boundary
 
 #endif  // EWMIX_BOUNDARY_CALLER_ENVIRONMENT_HPP
