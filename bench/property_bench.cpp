@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -37,10 +36,11 @@
 #include "bench_environment.hpp"
 #include "collecting_reporter.hpp"
 #include "inline_baselines.hpp"
+#include "pointer_loops.hpp"
 
 namespace {
 
-using RoutineFn = ewmix_property_routine*;
+using ewmix_bench::RoutineFn;
 
 struct Library {
   RoutineFn avmolw, dmass, enth, molwts, visc;
@@ -84,23 +84,16 @@ PlainCopies load_plain_copies() {
 }
 const PlainCopies plain_copies = load_plain_copies();
 
-// Realistic inputs: liquid temperatures and compositions.
-struct Input {
-  double xval[4];  // T, second input, x1, x2
-};
-std::vector<Input> make_inputs() {
-  std::mt19937_64 rng(42);
-  std::uniform_real_distribution<double> t(273.15, 373.15), x(0.0, 1.0);
-  std::vector<Input> v(1024);
-  for (Input& in : v) {
-    const double x1 = x(rng);
-    in = {{t(rng), 0.0, x1, 1.0 - x1}};
-  }
-  return v;
-}
-const std::vector<Input> inputs = make_inputs();
-
-const std::int64_t nc = 2, ncy = 2, three[3] = {1, 2, 3}, composition[1] = {3}, slot[1] = {1};
+using ewmix_bench::composition;
+using ewmix_bench::Input;
+using ewmix_bench::inputs;
+using ewmix_bench::nc;
+using ewmix_bench::ncy;
+using ewmix_bench::pointer_latency;
+using ewmix_bench::pointer_throughput;
+using ewmix_bench::PointerCall;
+using ewmix_bench::slot;
+using ewmix_bench::three;
 
 template <class F>
 void throughput(benchmark::State& state, F f) {
@@ -148,49 +141,6 @@ auto both_masses(RoutineFn fn) {
   };
 }
 
-// A routine and its arguments, for the library-against-plain-copy pairs.
-struct PointerCall {
-  RoutineFn fn;
-  const std::int64_t* ixpos;  // null: the molar-mass vector, both entries
-};
-
-__attribute__((noinline)) double call_pointer(const PointerCall& c, const double* v) {
-  if (c.ixpos == nullptr) {
-    double y[2];
-    c.fn(nullptr, nullptr, y, &ncy, nullptr, slot, nullptr);
-    return y[0] + y[1];
-  }
-  double y;
-  c.fn(v, &nc, &y, &ncy, c.ixpos, slot, nullptr);
-  return y;
-}
-
-// One loop for both sides of a pair, never inlined into the benchmarks: the
-// library's routine and its plain copy are then called from the very same
-// code, which differs in nothing but the pointer (a loop inlined into each
-// benchmark would differ in code placement and stack layout as well, enough
-// to move a routine of a dozen instructions by a third).
-__attribute__((noinline)) void pointer_throughput(benchmark::State& state, PointerCall c) {
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(call_pointer(c, inputs[i].xval));
-    i = (i + 1) & 1023;
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
-
-__attribute__((noinline)) void pointer_latency(benchmark::State& state, PointerCall c) {
-  std::size_t i = 0;
-  double carry = 0.0;
-  for (auto _ : state) {
-    Input in = inputs[i];
-    in.xval[0] += carry * 0.0;
-    in.xval[2] += carry * 0.0;
-    carry = call_pointer(c, in.xval);
-    i = (i + 1) & 1023;
-  }
-  benchmark::DoNotOptimize(carry);
-}
 double molwts_inline(const double*) {
   volatile double y[2] = {0x1.708d5p+5, 0x1.203d7p+4};
   return y[0] + y[1];

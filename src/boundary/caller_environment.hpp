@@ -185,8 +185,10 @@ constexpr bool is_default(Controls c) noexcept { return (c & result_bits) == 0; 
 //   reads the operand as zero and flush-to-zero writes the exact subnormal
 //   sum as zero, each on its own, so lane 0 keeps the subnormal only when
 //   both are off. (Suppression leaves both flush controls in force.)
-// - The pair must then be {2^-1074, -2} bit for bit: vpxor with it and
-//   vptest give ZF, with nothing of the register read.
+// - The pair must then be {2^-1074, -2}. vptest sets CF when it has every
+//   bit of that pair, which no other outcome has: +0 and -1.0 lack the
+//   subnormal's one bit, -1.0 lacks the top exponent bit of -2. One
+//   instruction tests it, with nothing of the register read.
 //
 // A caller outside the default still takes the register path below, which
 // reads MXCSR to put the caller's bits back exactly.
@@ -195,15 +197,14 @@ inline bool caller_environment_is_default() noexcept {
   alignas(16) static constexpr double halves[2] = {-0.5, -1.5};
   static constexpr Pair in_default = {0x1p-1074, -2.0};
   Pair probe;
-  bool other;
+  bool has_every_bit;
   __asm__ __volatile__(
       "vroundpd $0x0c, %[halves], %[probe]\n\t"
       "vaddsd %{rn-sae%}, %[expected], %[probe], %[probe]\n\t"
-      "vpxor %[expected], %[probe], %[probe]\n\t"
-      "vptest %[probe], %[probe]"
-      : "=@ccnz"(other), [probe] "=&x"(probe)
+      "vptest %[expected], %[probe]"
+      : "=@ccc"(has_every_bit), [probe] "=&x"(probe)
       : [halves] "m"(halves), [expected] "x"(in_default));
-  return !other;
+  return has_every_bit;
 }
 #else
 inline bool caller_environment_is_default() noexcept { return is_default(read_controls()); }

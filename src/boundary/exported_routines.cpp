@@ -69,9 +69,15 @@ inline Composition composition_read(std::int64_t n, const double* x) noexcept {
   return {n >= 1 ? x[0] : 0.0, n >= 2 ? x[1] : 0.0};
 }
 
-void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
-                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                     const std::int64_t* iypos, void* /*spare*/) noexcept {
+// Each of the three routines with a composition count comes in two parts:
+// the call hosts make (two components or more, every position naming a
+// place) straight through, inline in the exported routine; and the general
+// form, for every call, out of line. Only the first is on the hot path,
+// which then fits in two 64-byte lines of code with the check of the
+// caller's environment.
+EWMIX_COLD void mean_molar_mass_in_general(const double* xval, const std::int64_t* nc, double* yval,
+                                           const std::int64_t* iypos,
+                                           const std::int64_t* ixpos) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[0]) : !names_a_place(iypos[0])) return;
   const std::int64_t n = *nc;
@@ -80,10 +86,22 @@ void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
   *slot = properties::mean_molar_mass(n, x.x1, x.x2);
 }
 
+void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
+                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                     const std::int64_t* iypos, void* /*spare*/) noexcept {
+  if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[0]))) {
+    const double* const x = place(xval, ixpos[0]);
+    const double result = properties::mean_molar_mass(x[0], x[1]);
+    *place(yval, iypos[0]) = result;
+    return;
+  }
+  mean_molar_mass_in_general(xval, nc, yval, iypos, ixpos);
+}
+
 // The density reads neither the temperature nor the second input.
-void mass_density(const double* xval, const std::int64_t* nc, double* yval,
-                  const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
-                  void* /*spare*/) noexcept {
+EWMIX_COLD void mass_density_in_general(const double* xval, const std::int64_t* nc, double* yval,
+                                        const std::int64_t* iypos,
+                                        const std::int64_t* ixpos) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[2]) : !names_a_place(iypos[0])) return;
   const std::int64_t n = *nc;
@@ -92,11 +110,23 @@ void mass_density(const double* xval, const std::int64_t* nc, double* yval,
   *slot = properties::mass_density(n, x.x1, x.x2);
 }
 
+void mass_density(const double* xval, const std::int64_t* nc, double* yval,
+                  const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
+                  void* /*spare*/) noexcept {
+  if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[2]))) {
+    const double* const x = place(xval, ixpos[2]);
+    const double result = properties::mass_density(x[0], x[1]);
+    *place(yval, iypos[0]) = result;
+    return;
+  }
+  mass_density_in_general(xval, nc, yval, iypos, ixpos);
+}
+
 // The enthalpy reads the temperature and the composition for a count of one
 // or more, and never the second input.
-void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
-                    const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                    const std::int64_t* iypos, void* /*spare*/) noexcept {
+EWMIX_COLD void molar_enthalpy_in_general(const double* xval, const std::int64_t* nc, double* yval,
+                                          const std::int64_t* iypos,
+                                          const std::int64_t* ixpos) noexcept {
   const bool reads_inputs = reads_composition(nc);
   if (reads_inputs ? !name_places(iypos[0], ixpos[0], ixpos[2]) : !names_a_place(iypos[0])) {
     return;
@@ -106,6 +136,19 @@ void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
   const Composition x = composition_read(n, reads_inputs ? place(xval, ixpos[2]) : nullptr);
   double* const slot = place(yval, iypos[0]);
   *slot = properties::molar_enthalpy(n, t, x.x1, x.x2);
+}
+
+void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
+                    const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
+                    const std::int64_t* iypos, void* /*spare*/) noexcept {
+  if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[0], ixpos[2]))) {
+    const double t = *place(xval, ixpos[0]);
+    const double* const x = place(xval, ixpos[2]);
+    const double result = properties::molar_enthalpy(t, x[0], x[1]);
+    *place(yval, iypos[0]) = result;
+    return;
+  }
+  molar_enthalpy_in_general(xval, nc, yval, iypos, ixpos);
 }
 
 // The viscosity always reads the temperature and both mole fractions; it
