@@ -11,14 +11,16 @@
 #
 #   ewmix_array_code()   makes ewmix_array_code; call after the hwcaps copies.
 
-function(ewmix_array_loops id)
-  cmake_parse_arguments(A "" "" "COMPILE_OPTIONS" ${ARGN})
+function(ewmix_array_loops level)
+  string(MAKE_C_IDENTIFIER ${level} id)
+  ewmix_level_options(${level} options)
   set(name ewmix_array_loops_${id})
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/src/arrays/array_loops.cpp)
   ewmix_power_of_ten(${name} INTO)
   ewmix_library_code(${name})
   target_compile_definitions(${name} PRIVATE ewmix=ewmix_arrays_${id} EWMIX_ARRAY_SUFFIX=_${id})
-  target_compile_options(${name} PRIVATE ${A_COMPILE_OPTIONS})
+  target_compile_options(${name} PRIVATE ${options})
+  set_target_properties(${name} PROPERTIES EWMIX_POWER_OF_TEN_OPTIONS "${options_POWER_OF_TEN}")
 endfunction()
 
 function(ewmix_array_code)
@@ -29,7 +31,7 @@ function(ewmix_array_code)
   foreach(level IN LISTS levels)
     string(MAKE_C_IDENTIFIER ${level} id)
     string(TOUPPER ${id} ID)
-    ewmix_array_loops(${id} COMPILE_OPTIONS -march=${level})
+    ewmix_array_loops(${level})
     list(APPEND objects $<TARGET_OBJECTS:ewmix_array_loops_${id}>)
     list(APPEND copies EWMIX_ARRAYS_${ID})
   endforeach()

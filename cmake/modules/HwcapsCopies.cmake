@@ -24,6 +24,26 @@
 # machine, leaving the baseline untested.
 include(CheckCXXCompilerFlag)
 
+# The compile options of a copy for `level` ("baseline" or an x86-64 level):
+# <out> for its code, <out>_POWER_OF_TEN for power_of_ten.cpp within it. The
+# x86-64-v4 copy's power of ten is the x86-64-v3 copy's object code: with
+# AVX-512 the compiler encodes its two-lane code in EVEX (broadcast operands,
+# the upper sixteen registers), which gives the same bits but measured 3.7 %
+# slower in latency on the viscosity (bench/library_copies_bench.cpp), and
+# gains nothing for two lanes.
+function(ewmix_level_options level out)
+  set(code)
+  set(power_of_ten)
+  if(NOT level STREQUAL "baseline")
+    set(code -march=${level})
+  endif()
+  if(level STREQUAL "x86-64-v4")
+    set(power_of_ten -march=x86-64-v3)
+  endif()
+  set(${out} ${code} PARENT_SCOPE)
+  set(${out}_POWER_OF_TEN ${power_of_ten} PARENT_SCOPE)
+endfunction()
+
 set_property(GLOBAL PROPERTY EWMIX_HWCAPS_LEVELS "")
 
 function(ewmix_hwcaps_copy level)
@@ -41,7 +61,9 @@ function(ewmix_hwcaps_copy level)
   if(NOT EWMIX_${ID}_COPY)
     return()
   endif()
-  ewmix_library_objects(ewmix_objects_${id} COMPILE_OPTIONS -march=${level})
+  ewmix_level_options(${level} options)
+  ewmix_library_objects(ewmix_objects_${id} COMPILE_OPTIONS ${options}
+                        POWER_OF_TEN_OPTIONS ${options_POWER_OF_TEN})
   ewmix_shared_library(ewmix_${id} ewmix_objects_${id})
   set_target_properties(ewmix_${id} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${level})
   set_property(GLOBAL APPEND PROPERTY EWMIX_HWCAPS_LEVELS ${level})

@@ -2,9 +2,10 @@
 # x86-64-v3 copy are made by the same two calls from the same sources, so
 # that they differ only in the instruction set they are compiled for.
 #
-#   ewmix_library_objects(<name> [COMPILE_OPTIONS ...])
+#   ewmix_library_objects(<name> [COMPILE_OPTIONS ...] [POWER_OF_TEN_OPTIONS ...])
 #     the library's code compiled once (an object library): linked into the
-#     shared library and into the tests that look at internals.
+#     shared library and into the tests that look at internals. The power of
+#     ten's source takes POWER_OF_TEN_OPTIONS after the others.
 #   ewmix_shared_library(<name> <objects>)
 #     libewmix.so.1 (ewmix.dll) from those objects: the soname, the symbol
 #     version script and every link option of the shipped library.
@@ -53,7 +54,7 @@ add_library(ewmix_point_layout INTERFACE)
 target_include_directories(ewmix_point_layout INTERFACE ${PROJECT_SOURCE_DIR}/src/boundary)
 
 function(ewmix_library_objects name)
-  cmake_parse_arguments(L "" "" "COMPILE_OPTIONS" ${ARGN})
+  cmake_parse_arguments(L "" "" "COMPILE_OPTIONS;POWER_OF_TEN_OPTIONS" ${ARGN})
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/src/boundary/exported_routines.cpp)
   ewmix_power_of_ten(${name} INTO)
   if(WIN32)
@@ -68,6 +69,7 @@ function(ewmix_library_objects name)
   target_compile_definitions(${name} PRIVATE EWMIX_BUILDING_LIBRARY)
   ewmix_library_code(${name})
   target_compile_options(${name} PRIVATE ${L_COMPILE_OPTIONS})
+  set_target_properties(${name} PROPERTIES EWMIX_POWER_OF_TEN_OPTIONS "${L_POWER_OF_TEN_OPTIONS}")
 endfunction()
 
 function(ewmix_shared_library name objects)

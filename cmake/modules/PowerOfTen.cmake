@@ -6,7 +6,8 @@
 #                      [SOURCE_DIR <src>] [COMPILE_OPTIONS <option>...])
 #
 #   INTO        <name> is an existing target (the library's objects): the file
-#               is added to its sources and compiled with its flags.
+#               is added to its sources and compiled with its flags, then
+#               those of its property EWMIX_POWER_OF_TEN_OPTIONS, if any.
 #   otherwise   a new library <name>: an object library, or a static one with
 #               STATIC, compiled as the library's objects are
 #               (ewmix_library_code) with <src> (default: this tree's src/) as
@@ -24,6 +25,14 @@ function(ewmix_power_of_ten name)
   set(source ${P_SOURCE_DIR}/math/power_of_ten.cpp)
   if(P_INTO)
     target_sources(${name} PRIVATE ${source})
+    # A target may compile this one file with options of its own, after its
+    # others (its property EWMIX_POWER_OF_TEN_OPTIONS).
+    set(own "$<TARGET_PROPERTY:EWMIX_POWER_OF_TEN_OPTIONS>")
+    get_property(options SOURCE ${source} TARGET_DIRECTORY ${name} PROPERTY COMPILE_OPTIONS)
+    if(NOT own IN_LIST options)
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS
+                   "${own}")
+    endif()
     return()
   endif()
   if(P_STATIC)
