@@ -1,7 +1,7 @@
 // The plain copies of plain_routines.hpp as a shared module of their own,
 // loaded with dlopen beside the library: a call through a pointer into a
 // shared library costs more than one into the program itself (about 1 ns on
-// the machine of docs/x86-64-v3.md, for any routine), so a fair plain copy
+// the machine of docs/x86-64-copies.md, for any routine), so a fair plain copy
 // sits in a shared library too.
 #include <cstdint>
 
