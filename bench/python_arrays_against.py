@@ -26,7 +26,10 @@ def run(source, library, points):
         if parent == build:
             sys.exit("no bench/python_arrays_driver above " + library)
         build = parent
-    env = dict(os.environ, EWMIX_LIBRARY=library, PYTHONPATH=os.path.join(source, "python"),
+    # The package's folder: hosts/python in this tree, python/ in older ones.
+    package = next(p for p in (os.path.join(source, "hosts", "python"),
+                               os.path.join(source, "python")) if os.path.isdir(p))
+    env = dict(os.environ, EWMIX_LIBRARY=library, PYTHONPATH=package,
                PYTHONDONTWRITEBYTECODE="1")
     out = subprocess.run([sys.executable, os.path.join(source, "bench", "python_arrays.py"),
                           os.path.join(build, "bench", "python_arrays_driver"),
