@@ -7,7 +7,11 @@
 #ifdef EWMIX_BENCH_X86_64_V3
 namespace ewmix_x86_64_v3 {
 double power_of_ten(double x) noexcept;
-}
+struct PowerPair {  // as math/power_of_ten.hpp has it
+  double a, b;
+};
+PowerPair power_of_ten_pair(double a, double b) noexcept;
+}  // namespace ewmix_x86_64_v3
 #endif
 
 #ifdef EWMIX_BENCH_EARLIER

@@ -36,6 +36,7 @@
 #include "bench_environment.hpp"
 #include "collecting_reporter.hpp"
 #include "inline_baselines.hpp"
+#include "power_of_ten_copies.hpp"
 #include "pointer_loops.hpp"
 
 namespace {
@@ -65,6 +66,9 @@ Library load_library(const char* variable, const char* path) {
 const Library lib = load_library("EWMIX_BENCH_LIBRARY", EWMIX_LIBRARY_FILE);
 #ifdef EWMIX_LIBRARY_FILE_X86_64_V3
 const Library lib_v3 = load_library("EWMIX_BENCH_LIBRARY_V3", EWMIX_LIBRARY_FILE_X86_64_V3);
+#endif
+#ifdef EWMIX_LIBRARY_FILE_X86_64_V4
+const Library lib_v4 = load_library("EWMIX_BENCH_LIBRARY_V4", EWMIX_LIBRARY_FILE_X86_64_V4);
 #endif
 
 // The plain copies (plain_copies_module.cpp), also from a shared module
@@ -188,8 +192,31 @@ EWMIX_V3(enth, through(lib_v3.enth, three));
 EWMIX_V3(visc, through(lib_v3.visc, three));
 #endif
 
+#ifdef EWMIX_LIBRARY_FILE_X86_64_V4
+// The x86-64-v4 copy's viscosity.
+EWMIX_BENCH(throughput, visc_x86_64_v4, through(lib_v4.visc, three));
+EWMIX_BENCH(latency, visc_x86_64_v4, through(lib_v4.visc, three));
+#endif
+
+#ifdef EWMIX_BENCH_X86_64_V3
+// The viscosity's formula inline, as a host could write it with the best
+// correctly rounded 10^x at hand: the library's own, the x86-64-v3 build of
+// its two-lane pair, linked into this program. What the copies' viscosity
+// costs beyond that is the call, the positions and the check of the
+// caller's environment.
+double inline_visc_cr(const double* v) {
+  const double r = 1.0 / v[0];
+  const ewmix_x86_64_v3::PowerPair mu = ewmix_x86_64_v3::power_of_ten_pair(
+      (r - 0x1.b3a0fa05f46f6p-9) * 0x1.5751ecp+9, (r - 0x1.cee3e64b194cdp-9) * 658.25);
+  return (mu.a * v[2] + mu.b * v[3]) * 0.001;
+}
+EWMIX_BENCH(throughput, visc_inline_cr, inline_visc_cr);
+EWMIX_BENCH(latency, visc_inline_cr, inline_visc_cr);
+#endif
+
 // Prints library/inline, library/plain and x86-64-v3/baseline ratios after
-// the usual table.
+// the usual table, and the copies' viscosity against the inline formula
+// with the library's correctly rounded 10^x.
 class RatioReporter : public ewmix_bench::CollectingReporter {
  public:
   void Finalize() override {
@@ -197,6 +224,8 @@ class RatioReporter : public ewmix_bench::CollectingReporter {
     table("library", "inline", "_library", "_inline");
     table("library", "plain copy", "_pointer_library", "_pointer_plain");
     table("x86-64-v3", "baseline", "_x86_64_v3", "_library");
+    table("x86-64-v3", "inline, CR", "_x86_64_v3", "_inline_cr");
+    table("x86-64-v4", "inline, CR", "_x86_64_v4", "_inline_cr");
   }
 
  private:
