@@ -36,8 +36,8 @@
 #include "bench_environment.hpp"
 #include "collecting_reporter.hpp"
 #include "inline_baselines.hpp"
-#include "power_of_ten_copies.hpp"
 #include "pointer_loops.hpp"
+#include "power_of_ten_copies.hpp"
 
 namespace {
 

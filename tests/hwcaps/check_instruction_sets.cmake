@@ -43,7 +43,7 @@ function(function_body out code name what)
   set(${out} "${body}" PARENT_SCOPE)
 endfunction()
 
-set(probe_rounding "\tvroundpd[ \t]+\\$0xc,")
+set(probe_rounding "\tvroundpd[ \t]+\\$(0xc|12),")
 set(probe_add "\tvaddsd[ \t]+\\{rn-sae\\},")
 set(report)
 foreach(which V3 V4)
