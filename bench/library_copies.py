@@ -11,9 +11,10 @@ bench/moved/); EARLIER_BUILD an earlier version's, whose copies each copy is
 timed against (the x86-64-v4 copy against the earlier x86-64-v3 one, the
 copy that processor ran then). --cpu pins the runs to one processor.
 
-A routine's hot path is its own symbol's code up to the padding after it:
-the paths a host's ordinary call does not take (another count, positions
-that name no place, a caller in another environment) are split out of it.
+A routine's hot path is its code from the entry to the first return on
+the way straight through: the paths a host's ordinary call does not take
+(another count, positions that name no place, a caller in another
+environment) branch away from it. For 10^x it is all of the function.
 """
 import argparse
 import os
@@ -56,9 +57,17 @@ def functions(path):
     return found
 
 
-def hot_path(instructions):
-    """(start, bytes) of the code before the trailing padding."""
+def hot_path(instructions, straight):
+    """(start, bytes) of a function's hot path: with `straight`, the code
+    from its entry to the first return or jump that ends the way through
+    (a routine's rare paths branch away from it); otherwise all its code
+    before the trailing padding (10^x, whose own rare paths are inline)."""
     body = list(instructions)
+    if straight:
+        for i, (_, _, text) in enumerate(body):
+            if re.match(r"^\s*(ret|jmp)", text):
+                body = body[:i + 1]
+                break
     while body and PADDING.match(body[-1][2]):
         body.pop()
     start = body[0][0]
@@ -76,7 +85,7 @@ def sizes(build):
         for name in ROUTINES + HELPERS:
             if name not in code:
                 continue
-            start, size = hot_path(code[name])
+            start, size = hot_path(code[name], name in ROUTINES)
             lines = (start + size - 1) // 64 - start // 64 + 1
             print(f"{copy:10} {name:40} {size:6} {lines:6} {start % 64:7}")
 

@@ -156,11 +156,14 @@ void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
 void viscosity(const double* xval, const std::int64_t* /*nc*/, double* yval,
                const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
                void* /*spare*/) noexcept {
-  if (!name_places(iypos[0], ixpos[0], ixpos[2])) return;
-  const double* const t = place(xval, ixpos[0]);
-  const double* const x = place(xval, ixpos[2]);
-  double* const slot = place(yval, iypos[0]);
-  *slot = properties::viscosity(*t, x[0], x[1]);
+  // Positions that name no place are the rare case: the hot path falls
+  // through, with no taken branch.
+  if (EWMIX_EXPECT_TRUE(name_places(iypos[0], ixpos[0], ixpos[2]))) {
+    const double* const t = place(xval, ixpos[0]);
+    const double* const x = place(xval, ixpos[2]);
+    double* const slot = place(yval, iypos[0]);
+    *slot = properties::viscosity(*t, x[0], x[1]);
+  }
 }
 
 }  // namespace
