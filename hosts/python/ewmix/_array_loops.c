@@ -4,10 +4,14 @@
  * The broadcast is walked as rows along its last axis; each row is taken in
  * blocks of a few hundred points: the block is evaluated, then its inputs and
  * errnos are checked against the input rules. The evaluation of a block is
- * one function, evaluate_block, so that the way a block is computed (today
- * one call of the exported routine per point) is a change in one place.
+ * one function, evaluate_block, so that the way a block is computed is a
+ * change in one place: for the four properties, one call of the array code
+ * over the block's gathered inputs (the caller's environment checked once
+ * for the block); for a routine the package names no property of, one call
+ * of the exported routine per point.
  */
 #include "_array_loops.h"
+#include "arrays/ewmix_arrays.h"
 #include "ewmix_point_layout.h"
 
 #include <errno.h>
@@ -77,9 +81,44 @@ typedef struct {
  * inputs, and the errno each point left where the routine sets errno, into
  * `seen`. Each point is laid out as every host of the tree lays out one
  * (ewmix_point_layout.h), and as the package's per-point calls do. */
+/* The block through the array code: its gathered inputs, contiguous, in
+ * one call; the results and errnos back to their places. */
+static void evaluate_block_by_array_code(const ewmix_loops_call *call, int64_t n, char *out,
+                                         int64_t out_step, block_inputs *seen) {
+  double result[BLOCK];
+  int any_errno = 0;
+  switch (call->property) {
+    case EWMIX_LOOPS_PROPERTY_MEAN_MOLAR_MASS:
+      ewmix_array_mean_molar_mass(n, seen->x1, 1, seen->x2, 1, result, 1);
+      break;
+    case EWMIX_LOOPS_PROPERTY_DENSITY:
+      ewmix_array_density(n, seen->x1, 1, seen->x2, 1, result, 1);
+      break;
+    case EWMIX_LOOPS_PROPERTY_ENTHALPY:
+      ewmix_array_enthalpy(n, seen->t, 1, seen->x1, 1, seen->x2, 1, result, 1);
+      break;
+    default:
+      any_errno = ewmix_array_viscosity(n, seen->t, 1, seen->x1, 1, seen->x2, 1, result, 1,
+                                        seen->errnos, 1) != 0;
+      break;
+  }
+  for (int64_t i = 0; i < n; ++i) store(out + i * out_step, result[i]);
+  seen->any_errno = call->sets_errno ? any_errno : 0;
+}
+
 static void evaluate_block(const ewmix_loops_call *call, int64_t n, const char *t, int64_t t_step,
                            const char *x1, int64_t x1_step, const char *x2, int64_t x2_step,
                            char *out, int64_t out_step, block_inputs *seen) {
+  if (call->routine != NULL && call->property != 0) {
+    for (int64_t i = 0; i < n; ++i) {
+      seen->t[i] = t != NULL ? load(t + i * t_step) : 0.0;
+      const double x_ethanol = load(x1 + i * x1_step);
+      seen->x1[i] = x_ethanol;
+      seen->x2[i] = x2 != NULL ? load(x2 + i * x2_step) : 1.0 - x_ethanol;
+    }
+    evaluate_block_by_array_code(call, n, out, out_step, seen);
+    return;
+  }
   const int64_t *positions = call->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
   double xval[EWMIX_POINT_VALUES];
   ewmix_point_values(xval, 0.0, 0.0, 0.0);

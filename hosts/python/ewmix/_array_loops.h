@@ -6,8 +6,10 @@
  * package calls it through ctypes with the arrays' data pointers, shapes and
  * strides after numpy has broadcast them, so one build of this library
  * serves every CPython and every numpy. It does not link the ewmix library:
- * the package hands over the routine it loaded, so that the loops call the
- * very library the package's per-point calls use.
+ * the four properties are computed by the array code linked into it
+ * (src/arrays), the library's own calculations with the same bits as the
+ * routine the package loaded and hands over; a call that names no property
+ * calls that routine per point.
  *
  * The same pass checks the input rules the package warns by (the rule
  * values come from the package's input-rules.json) and the errno the
@@ -57,7 +59,7 @@ typedef struct {
   int32_t
       sets_errno; /* the routine may set errno: it is cleared before each point and read after */
   int32_t ndim;
-  int32_t reserved;
+  int32_t property; /* EWMIX_LOOPS_PROPERTY_*: the array code computes it; 0: the routine does */
   const int64_t *shape;
   const char *t;
   const int64_t *t_strides;
@@ -69,6 +71,17 @@ typedef struct {
   const int64_t *out_strides;
   const ewmix_loops_rules *rules;
 } ewmix_loops_call;
+
+/* The properties the array code (src/arrays/ewmix_arrays.h, linked in)
+ * computes: the library's calculations, the same bits as its routines, with
+ * the caller's floating-point environment checked once per block of points
+ * instead of once per point. */
+enum {
+  EWMIX_LOOPS_PROPERTY_MEAN_MOLAR_MASS = 1,
+  EWMIX_LOOPS_PROPERTY_DENSITY = 2,
+  EWMIX_LOOPS_PROPERTY_ENTHALPY = 3,
+  EWMIX_LOOPS_PROPERTY_VISCOSITY = 4
+};
 
 /* A point that broke a rule or set errno: its index in the broadcast shape,
  * flattened in C order, the rules it broke and the errno it left. */

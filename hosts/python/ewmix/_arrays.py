@@ -66,7 +66,7 @@ _INT64_P = ctypes.POINTER(ctypes.c_int64)
 class _Call(ctypes.Structure):
     _fields_ = [("routine", ctypes.c_void_p), ("takes_t", ctypes.c_int32),
                 ("sets_errno", ctypes.c_int32), ("ndim", ctypes.c_int32),
-                ("reserved", ctypes.c_int32), ("shape", _INT64_P),
+                ("property", ctypes.c_int32), ("shape", _INT64_P),
                 ("t", ctypes.c_void_p), ("t_strides", _INT64_P),
                 ("x1", ctypes.c_void_p), ("x1_strides", _INT64_P),
                 ("x2", ctypes.c_void_p), ("x2_strides", _INT64_P),
@@ -82,6 +82,10 @@ _RULES = _Rules(_rules.T_NOT_ABOVE, _rules.T_LOW, _rules.T_HIGH, _rules.FRACTION
                 _rules.FRACTION_HIGH, _rules.SUM_TOLERANCE)
 
 
+# The array code's properties (EWMIX_LOOPS_PROPERTY_* of _array_loops.h).
+_ARRAY_CODE_PROPERTIES = {"mean_molar_mass": 1, "density": 2, "enthalpy": 3, "viscosity": 4}
+
+
 def find_loops(library_path):
     """The array loops' file: beside this package (installed, or in a
     wheel); else in the build tree of the library that was loaded, whose
@@ -90,9 +94,12 @@ def find_loops(library_path):
     places = [os.path.join(os.path.dirname(os.path.abspath(__file__)), LOOPS_FILE)]
     folder = os.path.dirname(library_path)
     if folder:
-        # The x86-64-v3 copy of a build lives in glibc-hwcaps/x86-64-v3/.
-        if os.path.basename(folder) == "x86-64-v3" and _loader.HWCAPS_FOLDER:
+        # A copy for a higher x86-64 level lives in glibc-hwcaps/<level>/ of
+        # an installed tree, in <level>/ of a build tree.
+        if os.path.basename(os.path.dirname(folder)) == "glibc-hwcaps":
             folder = os.path.dirname(os.path.dirname(folder))
+        elif os.path.basename(folder) in _loader.HWCAPS_LEVELS:
+            folder = os.path.dirname(folder)
         places.append(os.path.join(folder, "python", "ewmix", LOOPS_FILE))
     for place in places:
         if os.path.isfile(place):
@@ -231,6 +238,8 @@ class ArrayCalls:
         call.takes_t = int(routine.takes_t)
         call.sets_errno = int(routine.sets_errno and evaluate)
         call.ndim = ndim
+        # The loops compute these four with the array code linked into them.
+        call.property = _ARRAY_CODE_PROPERTIES.get(routine.function, 0)
         dims = int64s(shape)
         call.shape = dims
         operands = list(inputs)

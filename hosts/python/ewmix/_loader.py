@@ -49,6 +49,7 @@ _V3_FLAGS = {"cx16", "lahf_lm", "popcnt", "pni", "sse4_1", "sse4_2", "ssse3",
              "avx", "avx2", "bmi1", "bmi2", "f16c", "fma", "abm", "movbe", "xsave"}
 _V4_FLAGS = _V3_FLAGS | {"avx512f", "avx512bw", "avx512cd", "avx512dq", "avx512vl"}
 _LEVEL_FLAGS = (("x86-64-v4", _V4_FLAGS), ("x86-64-v3", _V3_FLAGS))
+HWCAPS_LEVELS = tuple(level for level, _ in _LEVEL_FLAGS)
 
 
 def files_in(folder):
