@@ -1,0 +1,31 @@
+# The array kernels (src/arrays/): one property over many points in the lanes
+# of a register, one static library of hidden symbols per instruction set,
+# for the hosts' modules to link. Each library carries its own build of the
+# power of ten, compiled as its kernels are, so that the lanes a rounding
+# test refuses are finished by the scalar code of the same instruction set.
+#
+#   ewmix_array_lanes(<name> [COMPILE_OPTIONS <option>...])
+#
+# Made here: ewmix_array_lanes (the baseline: SSE2 lanes on x86, WebAssembly
+# SIMD, one lane elsewhere), and beside the x86-64-v3 copy of the library
+# ewmix_array_lanes_x86_64_v3 (AVX2 and FMA) and ewmix_array_lanes_x86_64_v4
+# (AVX-512).
+include(CheckCXXCompilerFlag)
+
+function(ewmix_array_lanes name)
+  cmake_parse_arguments(A "" "" "COMPILE_OPTIONS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/src/arrays/array_kernels.cpp)
+  ewmix_power_of_ten(${name} INTO)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  ewmix_library_code(${name})
+  target_compile_options(${name} PRIVATE ${A_COMPILE_OPTIONS})
+endfunction()
+
+ewmix_array_lanes(ewmix_array_lanes)
+if(EWMIX_X86_64_V3_COPY)
+  ewmix_array_lanes(ewmix_array_lanes_x86_64_v3 COMPILE_OPTIONS -march=x86-64-v3)
+  check_cxx_compiler_flag(-march=x86-64-v4 EWMIX_HAVE_MARCH_X86_64_V4)
+  if(EWMIX_HAVE_MARCH_X86_64_V4)
+    ewmix_array_lanes(ewmix_array_lanes_x86_64_v4 COMPILE_OPTIONS -march=x86-64-v4)
+  endif()
+endif()

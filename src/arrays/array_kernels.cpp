@@ -1,0 +1,72 @@
+// The array kernels on this build's lanes (math/lanes.hpp decides which).
+#include "arrays/array_kernels.hpp"
+
+#include "arrays/lane_blocks.hpp"
+#include "arrays/property_lanes.hpp"
+#include "math/lanes.hpp"
+#include "math/power_of_ten_lanes.hpp"
+
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(_MSC_VER)
+#pragma fp_contract(off)
+#endif
+
+namespace ewmix::arrays {
+
+namespace {
+
+using L = ewmix::lanes::Native;
+using V = L::V;
+
+}  // namespace
+
+int lane_count() noexcept { return L::width; }
+
+void mean_molar_mass(std::size_t n, Input x1, Input x2, Output out) noexcept {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+    const V a = lanes::read_block<L>(x1, first, count);
+    const V b = lanes::second_fraction<L>(x2, first, count, a);
+    lanes::write_block<L>(out, first, count, lanes::mean_molar_mass(a, b));
+  });
+}
+
+void mass_density(std::size_t n, Input x1, Input x2, Output out) noexcept {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+    const V a = lanes::read_block<L>(x1, first, count);
+    const V b = lanes::second_fraction<L>(x2, first, count, a);
+    lanes::write_block<L>(out, first, count, lanes::mass_density(a, b));
+  });
+}
+
+void molar_enthalpy(std::size_t n, Input t, Input x1, Input x2, Output out) noexcept {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+    const V temperature = lanes::read_block<L>(t, first, count);
+    const V a = lanes::read_block<L>(x1, first, count);
+    const V b = lanes::second_fraction<L>(x2, first, count, a);
+    lanes::write_block<L>(out, first, count, lanes::molar_enthalpy(temperature, a, b));
+  });
+}
+
+void viscosity(std::size_t n, Input t, Input x1, Input x2, Output out,
+               ErrnoOutput errors) noexcept {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+    const V temperature = lanes::read_block<L>(t, first, count);
+    const V a = lanes::read_block<L>(x1, first, count);
+    const V b = lanes::second_fraction<L>(x2, first, count, a);
+    unsigned range;
+    lanes::write_block<L>(out, first, count, lanes::viscosity<L>(temperature, a, b, range));
+    lanes::write_errors(errors, first, count, range);
+  });
+}
+
+void powers_of_ten(std::size_t n, Input x, Output out, ErrnoOutput errors) noexcept {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+    unsigned range;
+    const V y = ewmix::lanes::power_of_ten_lanes<L>(lanes::read_block<L>(x, first, count), range);
+    lanes::write_block<L>(out, first, count, y);
+    lanes::write_errors(errors, first, count, range);
+  });
+}
+
+}  // namespace ewmix::arrays

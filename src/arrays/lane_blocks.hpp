@@ -1,0 +1,66 @@
+// Points in blocks of a register's lanes: each block's inputs read into
+// lanes, its results written from them. A block at the end with fewer
+// points than lanes fills its spare lanes with a copy of its first point,
+// so that they compute nothing a real point does not (no floating-point flag
+// that the array would not raise, no errno it would not set); their results
+// are never written.
+#ifndef EWMIX_ARRAYS_LANE_BLOCKS_HPP
+#define EWMIX_ARRAYS_LANE_BLOCKS_HPP
+
+#include <cerrno>
+#include <cstddef>
+
+#include "arrays/array_kernels.hpp"
+#include "math/power_of_ten_lanes.hpp"
+
+namespace ewmix::arrays::lanes {
+
+template <class L>
+EWMIX_LANES_INLINE typename L::V read_block(Input in, std::size_t first, int count) noexcept {
+  const double* const start = in.p + static_cast<std::ptrdiff_t>(first) * in.step;
+  if (count == L::width && in.step == 1) return L::load(start);
+  double lanes[L::width];
+  for (int i = 0; i < L::width; ++i) lanes[i] = start[(i < count ? i : 0) * in.step];
+  return L::load(lanes);
+}
+
+template <class L>
+EWMIX_LANES_INLINE void write_block(Output out, std::size_t first, int count,
+                                    typename L::V v) noexcept {
+  double* const start = out.p + static_cast<std::ptrdiff_t>(first) * out.step;
+  if (count == L::width && out.step == 1) {
+    L::store(start, v);
+    return;
+  }
+  double lanes[L::width];
+  L::store(lanes, v);
+  for (int i = 0; i < count; ++i) start[i * out.step] = lanes[i];
+}
+
+// ERANGE in the slots of the lanes set in `range`, 0 in the others.
+inline void write_errors(ErrnoOutput errors, std::size_t first, int count,
+                         unsigned range) noexcept {
+  if (errors.p == nullptr) return;
+  int* const start = errors.p + static_cast<std::ptrdiff_t>(first) * errors.step;
+  for (int i = 0; i < count; ++i) start[i * errors.step] = ((range >> i) & 1u) != 0 ? ERANGE : 0;
+}
+
+// x(2) as given, or 1 - x(1).
+template <class L>
+EWMIX_LANES_INLINE typename L::V second_fraction(Input x2, std::size_t first, int count,
+                                                 typename L::V x1) noexcept {
+  if (x2.p == nullptr) return 1.0 - x1;
+  return read_block<L>(x2, first, count);
+}
+
+// block(first, count) for each block of lanes in turn.
+template <class L, class Block>
+EWMIX_LANES_INLINE void each_block(std::size_t n, Block block) noexcept {
+  std::size_t first = 0;
+  for (; n - first >= static_cast<std::size_t>(L::width); first += L::width) block(first, L::width);
+  if (first < n) block(first, static_cast<int>(n - first));
+}
+
+}  // namespace ewmix::arrays::lanes
+
+#endif  // EWMIX_ARRAYS_LANE_BLOCKS_HPP

@@ -1,0 +1,70 @@
+// Two lanes of WebAssembly's 128-bit SIMD: f64x2 operations are IEEE-754
+// binary64, rounded to nearest per lane with subnormals kept, as the scalar
+// ones. No fused multiply-add (relaxed SIMD is not used): the lanes run the
+// baseline variant of 10^x.
+#ifndef EWMIX_MATH_LANES_WASM_HPP
+#define EWMIX_MATH_LANES_WASM_HPP
+
+#include <wasm_simd128.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace ewmix::lanes {
+
+struct Wasm {
+  static constexpr int width = 2;
+  static constexpr bool fused_variant = false;
+  using V = double __attribute__((vector_size(16)));
+  using U = std::uint64_t __attribute__((vector_size(16)));
+  using M = U;  // all ones in a lane where it holds
+
+  static V splat(double c) noexcept { return V{c, c}; }
+  static V load(const double* p) noexcept {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void store(double* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
+  static U bits(V v) noexcept { return reinterpret_cast<U>(v); }
+  static V from_bits(U u) noexcept { return reinterpret_cast<V>(u); }
+  // The four doubles from each lane's address, one register each: c0 holds
+  // every lane's first, c3 its fourth.
+  static void load_columns(const double* const at[width], V& c0, V& c1, V& c2, V& c3) noexcept {
+    c0 = V{at[0][0], at[1][0]};
+    c1 = V{at[0][1], at[1][1]};
+    c2 = V{at[0][2], at[1][2]};
+    c3 = V{at[0][3], at[1][3]};
+  }
+  static V magnitude(V v) noexcept { return from_bits(bits(v) & 0x7fffffffffffffffu); }
+
+  static M equal(V a, V b) noexcept { return reinterpret_cast<M>(a == b); }
+  // low <= v < high (WebAssembly has no floating-point flags).
+  static M within(V v, double low, double high) noexcept {
+    return reinterpret_cast<M>(v >= low) & reinterpret_cast<M>(v < high);
+  }
+  static M integral(V v) noexcept {
+    return equal(reinterpret_cast<V>(wasm_f64x2_nearest(as_v128(v))), v);
+  }
+  static M both(M a, M b) noexcept { return a & b; }
+  static M but_not(M a, M b) noexcept { return a & ~b; }
+  static unsigned lanes_of(M m) noexcept {
+    return static_cast<unsigned>(wasm_i64x2_bitmask(as_v128(m)));
+  }
+  // a where m holds, b elsewhere.
+  static V select(M m, V a, V b) noexcept {
+    return reinterpret_cast<V>((bits(a) & m) | (bits(b) & ~m));
+  }
+
+ private:
+  template <class T>
+  static v128_t as_v128(T v) noexcept {
+    v128_t r;
+    std::memcpy(&r, &v, sizeof r);
+    return r;
+  }
+};
+
+}  // namespace ewmix::lanes
+
+#endif  // EWMIX_MATH_LANES_WASM_HPP

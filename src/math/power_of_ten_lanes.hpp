@@ -1,0 +1,193 @@
+// 10^x in every lane of a register, each lane bit for bit power_of_ten(x) of
+// its own x, with errno's range error noted per lane.
+//
+// All lanes take the fast path at once: the reduction, the table, the terms
+// and the rounding test of the scalar code, in the variant the scalar code
+// of the same build uses (fused where the lanes have the fused multiply-add,
+// the baseline otherwise), operation for operation in each lane. Only a lane
+// the rounding test refuses, or whose exponent lies outside the fast range or
+// is one of the integers 1..23, is then taken by the scalar power_of_ten on
+// its own, which gives it the accurate path (or its special case) and sets
+// errno as the calls in lane order would.
+//
+// docs/power-of-ten.md derives the fast path's bounds; they hold lane by
+// lane, since every lane performs the scalar operations on its own value.
+#ifndef EWMIX_MATH_POWER_OF_TEN_LANES_HPP
+#define EWMIX_MATH_POWER_OF_TEN_LANES_HPP
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "math/lanes.hpp"
+#include "math/power_of_ten.hpp"
+#include "math/power_of_ten_data.hpp"
+#include "math/power_of_ten_lane_terms.hpp"
+#include "math/power_of_ten_rows.hpp"
+
+// The fast path is inlined into each array loop, whose blocks then keep
+// their lanes in registers; the lanes that leave it take an out-of-line
+// path.
+#if defined(__GNUC__)
+#define EWMIX_LANES_INLINE inline __attribute__((always_inline))
+#define EWMIX_LANES_RARE __attribute__((noinline, cold))
+#else
+#define EWMIX_LANES_INLINE inline
+#define EWMIX_LANES_RARE
+#endif
+
+namespace ewmix::lanes {
+
+// power_of_ten(x), with `range` true when it set errno to ERANGE (a power
+// that overflowed or rounded to zero). errno is then left at ERANGE, and
+// otherwise as it was, as after the call itself.
+inline double power_of_ten_noting_range(double x, bool& range) noexcept {
+  const int before = errno;
+  errno = 0;
+  const double y = power_of_ten(x);
+  range = errno != 0;
+  if (!range) errno = before;
+  return y;
+}
+
+namespace pow10_lanes {
+
+using namespace detail::pow10_terms;
+
+// An ordinary exponent, put in the lanes whose own exponent the fast path
+// must not see (its result there is never used): what a lane computes then
+// raises no floating-point flag that the array's other lanes do not raise.
+constexpr double kStandIn = 0.5;
+
+// The fast range 2^-56 <= |x| < 307.5 without the integers 1..23: the
+// exponents the scalar code gives its fast path. Both limits, and 1 and 24,
+// have zero low words, as the lane kinds' range test needs; nothing here
+// raises a flag that 10^x of the same lane would not.
+template <class L>
+EWMIX_LANES_INLINE typename L::M takes_fast_path(typename L::V x) noexcept {
+  const typename L::M in_range = L::within(L::magnitude(x), 0x1p-56, 307.5);
+  const typename L::M small_integer = L::both(L::within(x, 1.0, 24.0), L::integral(x));
+  return L::but_not(in_range, small_integer);
+}
+
+// The fast path's result in every lane, and where the rounding test lets it
+// through.
+template <class L>
+struct LaneResult {
+  typename L::V value;
+  typename L::M clear;
+};
+
+// Entry j of the table for each lane's j, from the records of kExp2Rows.
+template <class L>
+EWMIX_LANES_INLINE TableRowOf<typename L::V> table_rows(typename L::U j) noexcept {
+  const double* at[L::width];
+  for (int i = 0; i < L::width; ++i) at[i] = &kExp2Rows.row[j[i]].hi;
+  TableRowOf<typename L::V> t;
+  L::load_columns(at, t.hi, t.head_ln10, t.linear, t.lo);
+  return t;
+}
+
+// 2^M for each lane's shifted sum, as the scalar code forms it.
+template <class L>
+EWMIX_LANES_INLINE typename L::V lane_scales(typename L::U shifted_bits) noexcept {
+  return L::from_bits((shifted_bits >> kIndexBits) << 52);
+}
+
+// The baseline variant: the scalar reduction x kScale + kRoundShift, its
+// terms, and the two-sided test with the result up 2^M.
+template <class L>
+EWMIX_LANES_INLINE LaneResult<L> baseline_lanes(typename L::V x) noexcept {
+  using V = typename L::V;
+  const V shifted = x * kScale + kRoundShift;
+  const V nd = shifted - kRoundShift;
+  const typename L::U shifted_bits = L::bits(shifted);
+  const typename L::U j = (shifted_bits - bits_of(kRoundShift)) & kIndexMask;
+  const FastTerms<V> f = baseline_terms(x, nd, ScalarConstants{}, [j] { return table_rows<L>(j); });
+  const V up = f.hi + (f.lo + kFastBound);
+  const V down = f.hi + (f.lo - kFastBound);
+  return {up * lane_scales<L>(shifted_bits), L::equal(up, down)};
+}
+
+// The fused variant: the fused reduction, its terms, the result
+// fma(lo, 2^M, hi 2^M) and the test on lo's place in its cell.
+template <class L>
+EWMIX_LANES_INLINE LaneResult<L> fused_lanes(typename L::V x) noexcept {
+  using V = typename L::V;
+  const V shifted = L::fused(x, L::splat(kScale), L::splat(kRoundShift));
+  const V nd = shifted - kRoundShift;
+  const typename L::U shifted_bits = L::bits(shifted);
+  const typename L::U j = (shifted_bits - bits_of(kRoundShift)) & kIndexMask;
+  const FastTerms<V> f = fused_terms<L>(x, nd, [j] { return table_rows<L>(j); });
+  const V scales = lane_scales<L>(shifted_bits);
+  const V value = L::fused(f.lo, scales, f.hi * scales);
+  // The place is not 2^14 - 1, 0 or 1.
+  const typename L::U places = L::bits(f.lo + kCellShift);
+  return {value, L::above((places + 1u) & kPlaceMask, 2u)};
+}
+
+template <class L>
+EWMIX_LANES_INLINE LaneResult<L> fast_lanes(typename L::V x) noexcept {
+  if constexpr (L::fused_variant) {
+    return fused_lanes<L>(x);
+  } else {
+    return baseline_lanes<L>(x);
+  }
+}
+
+// The lanes outside `settled`, each by the scalar power_of_ten, in lane
+// order; their range errors go to `range`.
+template <class L>
+EWMIX_LANES_RARE typename L::V finish_lanes(typename L::V x, typename L::V value, unsigned settled,
+                                            unsigned& range) noexcept {
+  double exponents[L::width];
+  double powers[L::width];
+  L::store(exponents, x);
+  L::store(powers, value);
+  for (int i = 0; i < L::width; ++i) {
+    if (((settled >> i) & 1u) != 0) continue;
+    bool lane_range;
+    powers[i] = power_of_ten_noting_range(exponents[i], lane_range);
+    range |= static_cast<unsigned>(lane_range) << i;
+  }
+  return L::load(powers);
+}
+
+// Some lane's exponent is not for the fast path: those lanes get the stand-in
+// there (or, when none is, the fast path is not run at all).
+template <class L>
+EWMIX_LANES_RARE typename L::V mixed_lanes(typename L::V x, typename L::M fast,
+                                           unsigned& range) noexcept {
+  const unsigned fast_lanes_set = L::lanes_of(fast);
+  if (fast_lanes_set == 0) return finish_lanes<L>(x, x, 0u, range);
+  const LaneResult<L> f = fast_lanes<L>(L::select(fast, x, L::splat(kStandIn)));
+  return finish_lanes<L>(x, f.value, L::lanes_of(f.clear) & fast_lanes_set, range);
+}
+
+}  // namespace pow10_lanes
+
+// 10^x for every lane's x, bit for bit power_of_ten(x). `range` gets bit i
+// set where lane i's power set errno to ERANGE, and errno is left as the
+// calls in lane order leave it.
+template <class L>
+EWMIX_LANES_INLINE typename L::V power_of_ten_lanes(typename L::V x, unsigned& range) noexcept {
+  range = 0;
+  if constexpr (L::width == 1) {
+    bool lane_range;
+    const double y = power_of_ten_noting_range(x, lane_range);
+    range = lane_range ? 1u : 0u;
+    return y;
+  } else {
+    constexpr unsigned all = (1u << L::width) - 1u;
+    const typename L::M fast = pow10_lanes::takes_fast_path<L>(x);
+    if (L::lanes_of(fast) != all) return pow10_lanes::mixed_lanes<L>(x, fast, range);
+    const pow10_lanes::LaneResult<L> f = pow10_lanes::fast_lanes<L>(x);
+    const unsigned clear = L::lanes_of(f.clear);
+    if (clear == all) return f.value;
+    return pow10_lanes::finish_lanes<L>(x, f.value, clear, range);
+  }
+}
+
+}  // namespace ewmix::lanes
+
+#endif  // EWMIX_MATH_POWER_OF_TEN_LANES_HPP
