@@ -408,11 +408,14 @@ TEST_F(ArrayLanes, PowersOfTenEveryLengthAndStart) {
 // raise, no more: lanes without an exponent for the fast path, and the spare
 // lanes of a short block, must raise nothing of their own.
 TEST_F(ArrayLanes, RaisesTheFlagsOfThePointsOnly) {
-  if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";
+#if !(defined(FE_INEXACT) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && \
+      defined(FE_INVALID) && defined(FE_DIVBYZERO))
+  EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";
+#else
   constexpr int kFlags = FE_INEXACT | FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO;
   const double inf = HUGE_VAL;
   const double nan = std::nan("");
-  const std::vector<std::vector<double>> exponent_sets = {
+  const std::vector<std::vector<double> > exponent_sets = {
       {1.0, 2.0, 3.0, 22.0, 0.0, -0.0, 5.0, 7.0, 11.0},  // exact powers: no flag at all
       {inf, -inf, nan, 1.0, inf, nan, -inf},             // no flag either
       {400.0, 2.0},                                      // overflow, inexact
@@ -441,6 +444,7 @@ TEST_F(ArrayLanes, RaisesTheFlagsOfThePointsOnly) {
     ewmix::arrays::mass_density(n, Input{x1.data(), 1}, Input{x2.data(), 1}, Output{y.data(), 1});
     EXPECT_EQ(std::fetestexcept(kFlags), 0) << n << " points";
   }
+#endif
 }
 
 }  // namespace
