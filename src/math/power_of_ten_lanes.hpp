@@ -82,7 +82,13 @@ struct LaneResult {
 template <class L>
 EWMIX_LANES_INLINE TableRowOf<typename L::V> table_rows(typename L::U j) noexcept {
   const double* at[L::width];
-  for (int i = 0; i < L::width; ++i) at[i] = &kExp2Rows.row[j[i]].hi;
+  for (int i = 0; i < L::width; ++i) {
+    if constexpr (L::width == 1) {
+      at[i] = &kExp2Rows.row[j].hi;
+    } else {
+      at[i] = &kExp2Rows.row[j[i]].hi;
+    }
+  }
   TableRowOf<typename L::V> t;
   L::load_columns(at, t.hi, t.head_ln10, t.linear, t.lo);
   return t;
