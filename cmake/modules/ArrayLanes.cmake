@@ -4,7 +4,12 @@
 # power of ten, compiled as its kernels are, so that the lanes a rounding
 # test refuses are finished by the scalar code of the same instruction set.
 #
-#   ewmix_array_lanes(<name> [COMPILE_OPTIONS <option>...])
+#   ewmix_array_lanes(<name> [NAMESPACE <ns>] [SOURCES <file>...]
+#                     [COMPILE_OPTIONS <option>...])
+#
+#   NAMESPACE   renames the namespace ewmix (the benchmarks link several
+#               copies into one program)
+#   SOURCES     further sources compiled alike into the library
 #
 # Made here: ewmix_array_lanes (the baseline: SSE2 lanes on x86, WebAssembly
 # SIMD, one lane elsewhere), and beside the x86-64-v3 copy of the library
@@ -13,12 +18,15 @@
 include(CheckCXXCompilerFlag)
 
 function(ewmix_array_lanes name)
-  cmake_parse_arguments(A "" "" "COMPILE_OPTIONS" ${ARGN})
-  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/src/arrays/array_kernels.cpp)
+  cmake_parse_arguments(A "" "NAMESPACE" "SOURCES;COMPILE_OPTIONS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/src/arrays/array_kernels.cpp ${A_SOURCES})
   ewmix_power_of_ten(${name} INTO)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   ewmix_library_code(${name})
   target_compile_options(${name} PRIVATE ${A_COMPILE_OPTIONS})
+  if(A_NAMESPACE)
+    target_compile_definitions(${name} PRIVATE ewmix=${A_NAMESPACE})
+  endif()
 endfunction()
 
 ewmix_array_lanes(ewmix_array_lanes)
