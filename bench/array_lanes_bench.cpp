@@ -27,18 +27,18 @@
 
 #include "ewmix.h"
 
-#define EWMIX_BENCH_DECLARE(copy)                                                             \
-  int ewmix_bench_##copy##_lanes();                                                           \
-  void ewmix_bench_##copy##_powers_of_ten(std::size_t, const double*, double*);               \
-  void ewmix_bench_##copy##_scalar_powers_of_ten(std::size_t, const double*, double*);        \
-  void ewmix_bench_##copy##_sleef_exp10(std::size_t, const double*, double*);                 \
-  void ewmix_bench_##copy##_mean_molar_mass(std::size_t, const double*, const double*,        \
-                                            const double*, double*);                          \
-  void ewmix_bench_##copy##_mass_density(std::size_t, const double*, const double*,           \
-                                         const double*, double*);                             \
-  void ewmix_bench_##copy##_molar_enthalpy(std::size_t, const double*, const double*,         \
-                                           const double*, double*);                           \
-  void ewmix_bench_##copy##_viscosity(std::size_t, const double*, const double*, const double*, \
+#define EWMIX_BENCH_DECLARE(copy)                                                                  \
+  int ewmix_bench_##copy##_lanes();                                                                \
+  void ewmix_bench_##copy##_powers_of_ten(std::size_t, const double*, double*);                    \
+  void ewmix_bench_##copy##_scalar_powers_of_ten(std::size_t, const double*, double*);             \
+  void ewmix_bench_##copy##_sleef_exp10(std::size_t, const double*, double*);                      \
+  void ewmix_bench_##copy##_mean_molar_mass(std::size_t, const double*, const double*,             \
+                                            const double*, double*);                               \
+  void ewmix_bench_##copy##_mass_density(std::size_t, const double*, const double*, const double*, \
+                                         double*);                                                 \
+  void ewmix_bench_##copy##_molar_enthalpy(std::size_t, const double*, const double*,              \
+                                           const double*, double*);                                \
+  void ewmix_bench_##copy##_viscosity(std::size_t, const double*, const double*, const double*,    \
                                       double*);
 
 extern "C" {
@@ -57,8 +57,7 @@ constexpr std::size_t kCount = 4096;
 constexpr int kDefaultRepetitions = 5;
 
 using Powers = void (*)(std::size_t, const double*, double*);
-using PropertyKernel = void (*)(std::size_t, const double*, const double*, const double*,
-                                double*);
+using PropertyKernel = void (*)(std::size_t, const double*, const double*, const double*, double*);
 
 struct Copy {
   const char* name;
@@ -80,13 +79,14 @@ std::vector<Copy> copies() {
                     ewmix_bench_##copy##_molar_enthalpy, ewmix_bench_##copy##_viscosity}})
   EWMIX_BENCH_COPY_ENTRY(baseline, true);
 #ifdef EWMIX_BENCH_X86_64_V3
-  EWMIX_BENCH_COPY_ENTRY(x86_64_v3, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+  EWMIX_BENCH_COPY_ENTRY(x86_64_v3,
+                         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 #endif
 #ifdef EWMIX_BENCH_X86_64_V4
-  EWMIX_BENCH_COPY_ENTRY(x86_64_v4,
-                         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                             __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma"));
+  EWMIX_BENCH_COPY_ENTRY(
+      x86_64_v4, __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                     __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                     __builtin_cpu_supports("fma"));
 #endif
   return c;
 }
@@ -169,7 +169,8 @@ class Reporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+      if (r.run_type == Run::RT_Iteration)
+        times[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
     }
   }
   std::map<std::string, std::vector<double>> times;
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
   std::string reps = "--benchmark_repetitions=" + std::to_string(kDefaultRepetitions);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).find("repetitions") != std::string::npos;
+  for (int i = 1; i < argc; ++i)
+    given = given || std::string(argv[i]).find("repetitions") != std::string::npos;
   if (!given) {
     args.push_back(reps.data());
     args.push_back(interleave.data());
@@ -211,13 +213,17 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string n = c.name;
-    benchmark::RegisterBenchmark(("pow10/lanes/" + n + "/realistic").c_str(), powers, c.powers, &realistic);
+    benchmark::RegisterBenchmark(("pow10/lanes/" + n + "/realistic").c_str(), powers, c.powers,
+                                 &realistic);
     benchmark::RegisterBenchmark(("pow10/lanes/" + n + "/whole").c_str(), powers, c.powers, &whole);
-    benchmark::RegisterBenchmark(("pow10/scalar/" + n + "/realistic").c_str(), powers, c.scalar_powers, &realistic);
-    benchmark::RegisterBenchmark(("pow10/sleef/" + n + "/realistic").c_str(), powers, c.sleef, &realistic);
+    benchmark::RegisterBenchmark(("pow10/scalar/" + n + "/realistic").c_str(), powers,
+                                 c.scalar_powers, &realistic);
+    benchmark::RegisterBenchmark(("pow10/sleef/" + n + "/realistic").c_str(), powers, c.sleef,
+                                 &realistic);
     benchmark::RegisterBenchmark(("pow10/sleef/" + n + "/whole").c_str(), powers, c.sleef, &whole);
     for (int p = 0; p < 4; ++p) {
-      benchmark::RegisterBenchmark(("array/" + n + "/" + kProperties[p]).c_str(), kernel, c.properties[p]);
+      benchmark::RegisterBenchmark(("array/" + n + "/" + kProperties[p]).c_str(), kernel,
+                                   c.properties[p]);
     }
   }
   struct Library {
@@ -238,8 +244,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (int p = 0; p < 4; ++p) {
-      benchmark::RegisterBenchmark((std::string("routine/") + l.name + "/" + kProperties[p]).c_str(),
-                                   routine_loop, resolve(handle, kRoutines[p]), p == 0);
+      benchmark::RegisterBenchmark(
+          (std::string("routine/") + l.name + "/" + kProperties[p]).c_str(), routine_loop,
+          resolve(handle, kRoutines[p]), p == 0);
     }
   }
 
@@ -247,8 +254,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   benchmark::Shutdown();
 
-  std::printf("\nRatios, each repetition's A over B: min median max, then ns per point of the "
-              "fastest A and B\n");
+  std::printf(
+      "\nRatios, each repetition's A over B: min median max, then ns per point of the "
+      "fastest A and B\n");
   for (const Copy& c : all) {
     const std::string n = c.name;
     for (const char* range : {"realistic", "whole"}) {
@@ -262,7 +270,8 @@ int main(int argc, char** argv) {
     const std::string library = n == "baseline" ? "baseline" : "x86_64_v3";
     for (int p = 0; p < 4; ++p) {
       ratio(rep, "array/" + n + "/" + kProperties[p], "routine/" + library + "/" + kProperties[p],
-            (std::string(kProperties[p]) + ": " + n + " array / " + library + " routine loop").c_str());
+            (std::string(kProperties[p]) + ": " + n + " array / " + library + " routine loop")
+                .c_str());
     }
   }
   return 0;

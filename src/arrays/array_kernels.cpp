@@ -17,6 +17,14 @@ namespace ewmix::arrays {
 namespace {
 
 using L = ewmix::lanes::Native;
+
+// A block's code is inlined into its loop, whatever its size, so that its
+// lanes stay in registers.
+#if defined(__GNUC__)
+#define EWMIX_LANES_BLOCK __attribute__((always_inline))
+#else
+#define EWMIX_LANES_BLOCK
+#endif
 using V = L::V;
 
 }  // namespace
@@ -24,7 +32,7 @@ using V = L::V;
 int lane_count() noexcept { return L::width; }
 
 void mean_molar_mass(std::size_t n, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
     lanes::write_block<L>(out, first, count, lanes::mean_molar_mass(a, b));
@@ -32,7 +40,7 @@ void mean_molar_mass(std::size_t n, Input x1, Input x2, Output out) noexcept {
 }
 
 void mass_density(std::size_t n, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
     lanes::write_block<L>(out, first, count, lanes::mass_density(a, b));
@@ -40,7 +48,7 @@ void mass_density(std::size_t n, Input x1, Input x2, Output out) noexcept {
 }
 
 void molar_enthalpy(std::size_t n, Input t, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
     const V temperature = lanes::read_block<L>(t, first, count);
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
@@ -50,7 +58,7 @@ void molar_enthalpy(std::size_t n, Input t, Input x1, Input x2, Output out) noex
 
 void viscosity(std::size_t n, Input t, Input x1, Input x2, Output out,
                ErrnoOutput errors) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
     const V temperature = lanes::read_block<L>(t, first, count);
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
@@ -61,7 +69,7 @@ void viscosity(std::size_t n, Input t, Input x1, Input x2, Output out,
 }
 
 void powers_of_ten(std::size_t n, Input x, Output out, ErrnoOutput errors) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) {
+  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
     unsigned range;
     const V y = ewmix::lanes::power_of_ten_lanes<L>(lanes::read_block<L>(x, first, count), range);
     lanes::write_block<L>(out, first, count, y);
