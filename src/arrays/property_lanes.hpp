@@ -50,21 +50,33 @@ EWMIX_LANES_INLINE V molar_enthalpy(V t, V x1, V x2) noexcept {
   return first + (x2 * 0.001) * change(1);
 }
 
+// The viscosity's constants in every lane, read from memory (L::in_memory).
+template <class L>
+struct ViscosityConstants {
+  typename L::V one, inverse_t0[2], b[2], milli;
+};
+
+template <class L>
+inline constexpr ViscosityConstants<L> kViscosityConstants = {
+    L::constant(1.0),
+    {L::constant(viscosity_inverse_t0[0]), L::constant(viscosity_inverse_t0[1])},
+    {L::constant(viscosity_b[0]), L::constant(viscosity_b[1])},
+    L::constant(0.001)};
+
 // The viscosity, with both powers of ten in lanes; `range` gets bit i set
 // where lane i's viscosity set errno to ERANGE.
 template <class L>
 EWMIX_LANES_INLINE typename L::V viscosity(typename L::V t, typename L::V x1, typename L::V x2,
                                            unsigned& range) noexcept {
   using V = typename L::V;
-  const V r = L::splat(1.0) / t;
+  const ViscosityConstants<L>& k = L::in_memory(kViscosityConstants<L>);
+  const V r = k.one / t;
   unsigned range1;
   unsigned range2;
-  const V mu1 =
-      ewmix::lanes::power_of_ten_lanes<L>((r - viscosity_inverse_t0[0]) * viscosity_b[0], range1);
-  const V mu2 =
-      ewmix::lanes::power_of_ten_lanes<L>((r - viscosity_inverse_t0[1]) * viscosity_b[1], range2);
+  const V mu1 = ewmix::lanes::power_of_ten_lanes<L>((r - k.inverse_t0[0]) * k.b[0], range1);
+  const V mu2 = ewmix::lanes::power_of_ten_lanes<L>((r - k.inverse_t0[1]) * k.b[1], range2);
   range = range1 | range2;
-  return (mu1 * x1 + mu2 * x2) * 0.001;
+  return (mu1 * x1 + mu2 * x2) * k.milli;
 }
 
 }  // namespace ewmix::arrays::lanes

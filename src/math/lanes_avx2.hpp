@@ -22,6 +22,13 @@ struct Avx2 {
   using M = __m256d;  // all ones in a lane where it holds
 
   static V splat(double c) noexcept { return _mm256_set1_pd(c); }
+  // c in every lane, as a compile-time value (for constants held in memory).
+  static constexpr V constant(double c) noexcept { return V{c, c, c, c}; }
+  // Constants held in memory, as the compiler reads them.
+  template <class T>
+  static const T& in_memory(const T& constants) noexcept {
+    return constants;
+  }
   static V load(const double* p) noexcept { return _mm256_loadu_pd(p); }
   static void store(double* p, V v) noexcept { _mm256_storeu_pd(p, v); }
   static U bits(V v) noexcept { return reinterpret_cast<U>(v); }
@@ -50,9 +57,8 @@ struct Avx2 {
   // Comparisons are the quiet ones: a NaN raises no flag.
   static M equal(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
   // low <= v < high.
-  static M within(V v, double low, double high) noexcept {
-    return _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(low), _CMP_GE_OQ),
-                         _mm256_cmp_pd(v, _mm256_set1_pd(high), _CMP_LT_OQ));
+  static M within(V v, V low, V high) noexcept {
+    return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

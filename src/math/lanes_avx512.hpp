@@ -24,6 +24,13 @@ struct Avx512 {
   using M = __mmask8;  // bit i set where it holds in lane i
 
   static V splat(double c) noexcept { return _mm512_set1_pd(c); }
+  // c in every lane, as a compile-time value (for constants held in memory).
+  static constexpr V constant(double c) noexcept { return V{c, c, c, c, c, c, c, c}; }
+  // Constants held in memory, as the compiler reads them.
+  template <class T>
+  static const T& in_memory(const T& constants) noexcept {
+    return constants;
+  }
   static V load(const double* p) noexcept { return _mm512_loadu_pd(p); }
   static void store(double* p, V v) noexcept { _mm512_storeu_pd(p, v); }
   static U bits(V v) noexcept { return reinterpret_cast<U>(v); }
@@ -63,9 +70,9 @@ struct Avx512 {
   // Comparisons are the quiet ones: a NaN raises no flag.
   static M equal(V a, V b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
   // low <= v < high.
-  static M within(V v, double low, double high) noexcept {
-    return static_cast<M>(_mm512_cmp_pd_mask(v, _mm512_set1_pd(low), _CMP_GE_OQ) &
-                          _mm512_cmp_pd_mask(v, _mm512_set1_pd(high), _CMP_LT_OQ));
+  static M within(V v, V low, V high) noexcept {
+    return static_cast<M>(_mm512_cmp_pd_mask(v, low, _CMP_GE_OQ) &
+                          _mm512_cmp_pd_mask(v, high, _CMP_LT_OQ));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

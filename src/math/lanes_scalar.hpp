@@ -22,6 +22,13 @@ struct Scalar {
   using M = bool;
 
   static V splat(double c) noexcept { return c; }
+  // c in every lane, as a compile-time value (for constants held in memory).
+  static constexpr V constant(double c) noexcept { return c; }
+  // Constants held in memory, as the compiler reads them.
+  template <class T>
+  static const T& in_memory(const T& constants) noexcept {
+    return constants;
+  }
   static V load(const double* p) noexcept { return *p; }
   static void store(double* p, V v) noexcept { *p = v; }
   static U bits(V v) noexcept {
@@ -43,7 +50,7 @@ struct Scalar {
   }
   static V magnitude(V v) noexcept { return std::fabs(v); }
   static M equal(V a, V b) noexcept { return !std::islessgreater(a, b) && a == a && b == b; }
-  static M within(V v, double low, double high) noexcept {
+  static M within(V v, V low, V high) noexcept {
     return std::isgreaterequal(v, low) && std::isless(v, high);
   }
   static M integral(V v) noexcept { return std::nearbyint(v) == v; }

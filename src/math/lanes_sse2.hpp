@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 namespace ewmix::lanes {
 
@@ -23,6 +22,13 @@ struct Sse2 {
   using M = __m128d;  // all ones in a lane where it holds
 
   static V splat(double c) noexcept { return _mm_set1_pd(c); }
+  // c in every lane, as a compile-time value (for constants held in memory).
+  static constexpr V constant(double c) noexcept { return V{c, c}; }
+  // Constants held in memory, as the compiler reads them.
+  template <class T>
+  static const T& in_memory(const T& constants) noexcept {
+    return constants;
+  }
   static V load(const double* p) noexcept { return _mm_loadu_pd(p); }
   static void store(double* p, V v) noexcept { _mm_storeu_pd(p, v); }
   static U bits(V v) noexcept { return reinterpret_cast<U>(v); }
@@ -37,11 +43,6 @@ struct Sse2 {
     c2 = _mm_unpacklo_pd(a23, b23);
     c3 = _mm_unpackhi_pd(a23, b23);
   }
-  static int high_word(double c) noexcept {
-    std::uint64_t b;
-    std::memcpy(&b, &c, sizeof b);
-    return static_cast<int>(b >> 32);
-  }
   static V magnitude(V v) noexcept { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
 
   static M equal(V a, V b) noexcept { return _mm_cmpeq_pd(a, b); }  // quiet
@@ -49,11 +50,12 @@ struct Sse2 {
   // ordered comparisons of doubles signal invalid for a NaN, so the high
   // words are compared as integers: with those bounds that decides (a
   // negative v, an infinity or a NaN fails), and it raises nothing.
-  static M within(V v, double low, double high) noexcept {
+  static M within(V v, V low, V high) noexcept {
     const __m128i top = _mm_castpd_si128(v);
-    const __m128i below = _mm_cmpgt_epi32(_mm_set1_epi32(high_word(low)), top);
-    const __m128i under = _mm_cmpgt_epi32(_mm_set1_epi32(high_word(high)), top);
-    // Each lane's answer is in its upper 32 bits; copied to the lower ones.
+    const __m128i below = _mm_cmpgt_epi32(_mm_castpd_si128(low), top);
+    const __m128i under = _mm_cmpgt_epi32(_mm_castpd_si128(high), top);
+    // Each lane's answer is in its upper 32 bits (the high words'
+    // comparison); copied to the lower ones.
     return _mm_castsi128_pd(_mm_shuffle_epi32(_mm_andnot_si128(below, under), 0xf5));
   }
   // v is an integer, for 0 <= v < 2^52: adding 2^52 rounds it to one (which

@@ -20,6 +20,18 @@ struct Wasm {
   using M = U;  // all ones in a lane where it holds
 
   static V splat(double c) noexcept { return V{c, c}; }
+  // c in every lane, as a compile-time value (for constants held in memory).
+  static constexpr V constant(double c) noexcept { return V{c, c}; }
+  // Constants held in memory, read from there: V8 builds a 128-bit constant
+  // written into the code from immediates (two moves and a shuffle), where a
+  // load is one instruction. The empty asm statement hides the address, so
+  // that the compiler keeps the loads rather than folding the values back in.
+  template <class T>
+  static const T& in_memory(const T& constants) noexcept {
+    const T* k = &constants;
+    __asm__("" : "+r"(k));
+    return *k;
+  }
   static V load(const double* p) noexcept {
     V v;
     std::memcpy(&v, p, sizeof v);
@@ -36,11 +48,11 @@ struct Wasm {
     c2 = V{at[0][2], at[1][2]};
     c3 = V{at[0][3], at[1][3]};
   }
-  static V magnitude(V v) noexcept { return from_bits(bits(v) & 0x7fffffffffffffffu); }
+  static V magnitude(V v) noexcept { return reinterpret_cast<V>(wasm_f64x2_abs(as_v128(v))); }
 
   static M equal(V a, V b) noexcept { return reinterpret_cast<M>(a == b); }
   // low <= v < high (WebAssembly has no floating-point flags).
-  static M within(V v, double low, double high) noexcept {
+  static M within(V v, V low, V high) noexcept {
     return reinterpret_cast<M>(v >= low) & reinterpret_cast<M>(v < high);
   }
   static M integral(V v) noexcept {

@@ -64,9 +64,19 @@ constexpr double kStandIn = 0.5;
 // have zero low words, as the lane kinds' range test needs; nothing here
 // raises a flag that 10^x of the same lane would not.
 template <class L>
+struct FastRange {
+  typename L::V tiny, limit, one, twenty_four;
+};
+
+template <class L>
+inline constexpr FastRange<L> kFastRange = {L::constant(0x1p-56), L::constant(307.5),
+                                            L::constant(1.0), L::constant(24.0)};
+
+template <class L>
 EWMIX_LANES_INLINE typename L::M takes_fast_path(typename L::V x) noexcept {
-  const typename L::M in_range = L::within(L::magnitude(x), 0x1p-56, 307.5);
-  const typename L::M small_integer = L::both(L::within(x, 1.0, 24.0), L::integral(x));
+  const FastRange<L>& k = L::in_memory(kFastRange<L>);
+  const typename L::M in_range = L::within(L::magnitude(x), k.tiny, k.limit);
+  const typename L::M small_integer = L::both(L::within(x, k.one, k.twenty_four), L::integral(x));
   return L::but_not(in_range, small_integer);
 }
 
@@ -100,18 +110,39 @@ EWMIX_LANES_INLINE typename L::V lane_scales(typename L::U shifted_bits) noexcep
   return L::from_bits((shifted_bits >> kIndexBits) << 52);
 }
 
+// The baseline variant's constants in every lane: baseline_terms's, then
+// the reduction's and the rounding test's.
+template <class L>
+struct BaselineConstants {
+  typename L::V step1, head_grid, step_fast, poly[5];
+  typename L::V scale, round_shift, bound;
+};
+
+template <class L>
+inline constexpr BaselineConstants<L> kBaselineConstants = {
+    L::constant(kStep1),
+    L::constant(kHeadGrid),
+    L::constant(kStepFast),
+    {L::constant(kFastPoly[0]), L::constant(kFastPoly[1]), L::constant(kFastPoly[2]),
+     L::constant(kFastPoly[3]), L::constant(kFastPoly[4])},
+    L::constant(kScale),
+    L::constant(kRoundShift),
+    L::constant(kFastBound)};
+
 // The baseline variant: the scalar reduction x kScale + kRoundShift, its
-// terms, and the two-sided test with the result up 2^M.
+// terms, and the two-sided test with the result up 2^M, with the constants
+// read from memory (L::in_memory).
 template <class L>
 EWMIX_LANES_INLINE LaneResult<L> baseline_lanes(typename L::V x) noexcept {
   using V = typename L::V;
-  const V shifted = x * kScale + kRoundShift;
-  const V nd = shifted - kRoundShift;
+  const BaselineConstants<L>& k = L::in_memory(kBaselineConstants<L>);
+  const V shifted = x * k.scale + k.round_shift;
+  const V nd = shifted - k.round_shift;
   const typename L::U shifted_bits = L::bits(shifted);
   const typename L::U j = (shifted_bits - bits_of(kRoundShift)) & kIndexMask;
-  const FastTerms<V> f = baseline_terms(x, nd, ScalarConstants{}, [j] { return table_rows<L>(j); });
-  const V up = f.hi + (f.lo + kFastBound);
-  const V down = f.hi + (f.lo - kFastBound);
+  const FastTerms<V> f = baseline_terms(x, nd, k, [j] { return table_rows<L>(j); });
+  const V up = f.hi + (f.lo + k.bound);
+  const V down = f.hi + (f.lo - k.bound);
   return {up * lane_scales<L>(shifted_bits), L::equal(up, down)};
 }
 
