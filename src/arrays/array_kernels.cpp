@@ -31,24 +31,24 @@ using V = L::V;
 
 int lane_count() noexcept { return L::width; }
 
-void mean_molar_mass(std::size_t n, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
+void mean_molar_mass(std::int64_t n, Input x1, Input x2, Output out) noexcept {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
     lanes::write_block<L>(out, first, count, lanes::mean_molar_mass(a, b));
   });
 }
 
-void mass_density(std::size_t n, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
+void mass_density(std::int64_t n, Input x1, Input x2, Output out) noexcept {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
     lanes::write_block<L>(out, first, count, lanes::mass_density(a, b));
   });
 }
 
-void molar_enthalpy(std::size_t n, Input t, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
+void molar_enthalpy(std::int64_t n, Input t, Input x1, Input x2, Output out) noexcept {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
     const V temperature = lanes::read_block<L>(t, first, count);
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
@@ -56,25 +56,29 @@ void molar_enthalpy(std::size_t n, Input t, Input x1, Input x2, Output out) noex
   });
 }
 
-void viscosity(std::size_t n, Input t, Input x1, Input x2, Output out,
-               ErrnoOutput errors) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
+std::int64_t viscosity(std::int64_t n, Input t, Input x1, Input x2, Output out,
+                       ErrnoOutput errors) noexcept {
+  std::int64_t range_errors = 0;
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
     const V temperature = lanes::read_block<L>(t, first, count);
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
     unsigned range;
     lanes::write_block<L>(out, first, count, lanes::viscosity<L>(temperature, a, b, range));
-    lanes::write_errors(errors, first, count, range);
+    range_errors += lanes::write_errors(errors, first, count, range);
   });
+  return range_errors;
 }
 
-void powers_of_ten(std::size_t n, Input x, Output out, ErrnoOutput errors) noexcept {
-  lanes::each_block<L>(n, [&](std::size_t first, int count) EWMIX_LANES_BLOCK {
+std::int64_t powers_of_ten(std::int64_t n, Input x, Output out, ErrnoOutput errors) noexcept {
+  std::int64_t range_errors = 0;
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
     unsigned range;
     const V y = ewmix::lanes::power_of_ten_lanes<L>(lanes::read_block<L>(x, first, count), range);
     lanes::write_block<L>(out, first, count, y);
-    lanes::write_errors(errors, first, count, range);
+    range_errors += lanes::write_errors(errors, first, count, range);
   });
+  return range_errors;
 }
 
 }  // namespace ewmix::arrays

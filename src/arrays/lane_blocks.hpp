@@ -8,7 +8,7 @@
 #define EWMIX_ARRAYS_LANE_BLOCKS_HPP
 
 #include <cerrno>
-#include <cstddef>
+#include <cstdint>
 
 #include "arrays/array_kernels.hpp"
 #include "math/power_of_ten_lanes.hpp"
@@ -16,8 +16,8 @@
 namespace ewmix::arrays::lanes {
 
 template <class L>
-EWMIX_LANES_INLINE typename L::V read_block(Input in, std::size_t first, int count) noexcept {
-  const double* const start = in.p + static_cast<std::ptrdiff_t>(first) * in.step;
+EWMIX_LANES_INLINE typename L::V read_block(Input in, std::int64_t first, int count) noexcept {
+  const double* const start = in.p + first * in.step;
   if (count == L::width && in.step == 1) return L::load(start);
   double lanes[L::width];
   for (int i = 0; i < L::width; ++i) lanes[i] = start[(i < count ? i : 0) * in.step];
@@ -25,9 +25,9 @@ EWMIX_LANES_INLINE typename L::V read_block(Input in, std::size_t first, int cou
 }
 
 template <class L>
-EWMIX_LANES_INLINE void write_block(Output out, std::size_t first, int count,
+EWMIX_LANES_INLINE void write_block(Output out, std::int64_t first, int count,
                                     typename L::V v) noexcept {
-  double* const start = out.p + static_cast<std::ptrdiff_t>(first) * out.step;
+  double* const start = out.p + first * out.step;
   if (count == L::width && out.step == 1) {
     L::store(start, v);
     return;
@@ -37,17 +37,23 @@ EWMIX_LANES_INLINE void write_block(Output out, std::size_t first, int count,
   for (int i = 0; i < count; ++i) start[i * out.step] = lanes[i];
 }
 
-// ERANGE in the slots of the lanes set in `range`, 0 in the others.
-inline void write_errors(ErrnoOutput errors, std::size_t first, int count,
-                         unsigned range) noexcept {
-  if (errors.p == nullptr) return;
-  int* const start = errors.p + static_cast<std::ptrdiff_t>(first) * errors.step;
-  for (int i = 0; i < count; ++i) start[i * errors.step] = ((range >> i) & 1u) != 0 ? ERANGE : 0;
+// ERANGE in the slots of the lanes set in `range`, 0 in the others; returns
+// how many of the block's points had one.
+inline std::int64_t write_errors(ErrnoOutput errors, std::int64_t first, int count,
+                                 unsigned range) noexcept {
+  std::int64_t points = 0;
+  int* const start = errors.p != nullptr ? errors.p + first * errors.step : nullptr;
+  for (int i = 0; i < count; ++i) {
+    const bool hit = ((range >> i) & 1u) != 0;
+    points += hit ? 1 : 0;
+    if (start != nullptr) start[i * errors.step] = hit ? ERANGE : 0;
+  }
+  return points;
 }
 
 // x(2) as given, or 1 - x(1).
 template <class L>
-EWMIX_LANES_INLINE typename L::V second_fraction(Input x2, std::size_t first, int count,
+EWMIX_LANES_INLINE typename L::V second_fraction(Input x2, std::int64_t first, int count,
                                                  typename L::V x1) noexcept {
   if (x2.p == nullptr) return 1.0 - x1;
   return read_block<L>(x2, first, count);
@@ -55,9 +61,9 @@ EWMIX_LANES_INLINE typename L::V second_fraction(Input x2, std::size_t first, in
 
 // block(first, count) for each block of lanes in turn.
 template <class L, class Block>
-EWMIX_LANES_INLINE void each_block(std::size_t n, Block block) noexcept {
-  std::size_t first = 0;
-  for (; n - first >= static_cast<std::size_t>(L::width); first += L::width) block(first, L::width);
+EWMIX_LANES_INLINE void each_block(std::int64_t n, Block block) noexcept {
+  std::int64_t first = 0;
+  for (; n - first >= L::width; first += L::width) block(first, L::width);
   if (first < n) block(first, static_cast<int>(n - first));
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cfenv>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -115,15 +116,18 @@ double exponent(SplitMix64& rng) {
   std::vector<double> y(n, -7.25);
   std::vector<int> errors(n, -1);
   errno = EDOM;
-  ewmix::arrays::powers_of_ten(n, Input{x.data(), 1}, Output{y.data(), 1},
-                               ErrnoOutput{errors.data(), 1});
+  const std::int64_t counted =
+      ewmix::arrays::powers_of_ten(static_cast<std::int64_t>(n), Input{x.data(), 1},
+                                   Output{y.data(), 1}, ErrnoOutput{errors.data(), 1});
   const int after = errno;
   bool any_range = false;
+  std::int64_t range_points = 0;
   for (std::size_t i = 0; i < n; ++i) {
     errno = 0;
     const double expected = ewmix::power_of_ten(x[i]);
     const int expected_errno = errno;
     any_range = any_range || expected_errno != 0;
+    range_points += expected_errno != 0 ? 1 : 0;
     if (!same_result(expected, y[i]) || errors[i] != expected_errno) {
       return ::testing::AssertionFailure()
              << "point " << i << " of " << n << ", lane " << i % ewmix::arrays::lane_count()
@@ -131,8 +135,9 @@ double exponent(SplitMix64& rng) {
              << expected_errno << ", got " << describe(y[i]) << " errno " << errors[i];
     }
   }
-  if (after != (any_range ? ERANGE : EDOM)) {
-    return ::testing::AssertionFailure() << "errno after the array: " << after;
+  if (after != (any_range ? ERANGE : EDOM) || counted != range_points) {
+    return ::testing::AssertionFailure() << "errno after the array: " << after << ", " << counted
+                                         << " range errors counted of " << range_points;
   }
   return ::testing::AssertionSuccess();
 }
@@ -201,14 +206,16 @@ constexpr Routine routine_of(Property p) {
   return Routine::viscosity;
 }
 
-void run_array(Property p, std::size_t n, Input t, Input x1, Input x2, Output out,
-               ErrnoOutput errors) {
+// The number of range errors the viscosity counted (0 for the others).
+std::int64_t run_array(Property p, std::int64_t n, Input t, Input x1, Input x2, Output out,
+                       ErrnoOutput errors) {
   switch (p) {
     case Property::mean_molar_mass: ewmix::arrays::mean_molar_mass(n, x1, x2, out); break;
     case Property::mass_density: ewmix::arrays::mass_density(n, x1, x2, out); break;
     case Property::molar_enthalpy: ewmix::arrays::molar_enthalpy(n, t, x1, x2, out); break;
-    case Property::viscosity: ewmix::arrays::viscosity(n, t, x1, x2, out, errors); break;
+    case Property::viscosity: return ewmix::arrays::viscosity(n, t, x1, x2, out, errors);
   }
+  return 0;
 }
 
 // The property at each point through the array kernel (x2 given, or null
@@ -225,15 +232,18 @@ void run_array(Property p, std::size_t n, Input t, Input x1, Input x2, Output ou
   std::vector<double> y(n, -7.25);
   std::vector<int> errors(n, -1);
   errno = EDOM;
-  run_array(p, n, Input{t.data(), 1}, Input{x1.data(), 1}, Input{x2_given ? x2.data() : nullptr, 1},
-            Output{y.data(), 1}, ErrnoOutput{errors.data(), 1});
+  const std::int64_t counted = run_array(
+      p, static_cast<std::int64_t>(n), Input{t.data(), 1}, Input{x1.data(), 1},
+      Input{x2_given ? x2.data() : nullptr, 1}, Output{y.data(), 1}, ErrnoOutput{errors.data(), 1});
   const int after = errno;
   bool any_range = false;
+  std::int64_t range_points = 0;
   for (std::size_t i = 0; i < n; ++i) {
     library_errno() = 0;
     const double expected = call(routine_of(p), t[i], x1[i], x2[i]);
     const int expected_errno = library_errno();
     any_range = any_range || expected_errno != 0;
+    range_points += p == Property::viscosity && expected_errno != 0 ? 1 : 0;
     const bool errno_ok = p != Property::viscosity || errors[i] == expected_errno;
     if (!same_result(expected, y[i]) || !errno_ok) {
       return ::testing::AssertionFailure()
@@ -246,6 +256,9 @@ void run_array(Property p, std::size_t n, Input t, Input x1, Input x2, Output ou
   if (p == Property::viscosity && host_shares_the_library_errno &&
       after != (any_range ? ERANGE : EDOM)) {
     return ::testing::AssertionFailure() << "errno after the array: " << after;
+  }
+  if (counted != range_points) {
+    return ::testing::AssertionFailure() << counted << " range errors counted of " << range_points;
   }
   return ::testing::AssertionSuccess();
 }
@@ -389,6 +402,42 @@ TEST_F(ArrayLanes, LengthsStartsAndSteps) {
           ASSERT_TRUE(unchanged(t, t0) && unchanged(x1, x10) && unchanged(x2, x20));
         }
       }
+    }
+  }
+}
+
+// A result may overwrite its own point's input: each block is read before
+// it is written. And a count of 0 or below does nothing.
+TEST_F(ArrayLanes, ResultsInPlaceOfTheirInputs) {
+  SplitMix64 rng(0x1a7e5u);
+  for (const Property p : kProperties) {
+    for (std::size_t n = 0; n <= 17; ++n) {
+      std::vector<double> t(n), x1(n), x2(n), expected(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const Point q = point(rng);
+        t[i] = q.t;
+        x1[i] = q.x1;
+        x2[i] = q.x2;
+        expected[i] = call(routine_of(p), t[i], x1[i], x2[i]);
+      }
+      // Into the composition's first entry, or for the temperature's own.
+      std::vector<double>& in_place =
+          p == Property::molar_enthalpy || p == Property::viscosity ? t : x1;
+      run_array(p, static_cast<std::int64_t>(n), Input{t.data(), 1}, Input{x1.data(), 1},
+                Input{x2.data(), 1}, Output{in_place.data(), 1}, ErrnoOutput{nullptr, 0});
+      for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_TRUE(same_bits(expected[i], in_place[i]))
+            << entry(routine_of(p)).name << ", " << n << " points, point " << i;
+      }
+    }
+    double y = -7.25;
+    int error = -1;
+    const double one = 300.0;
+    for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
+      run_array(p, n, Input{&one, 0}, Input{&one, 0}, Input{&one, 0}, Output{&y, 0},
+                ErrnoOutput{&error, 0});
+      ASSERT_EQ(bits_of(y), bits_of(-7.25));
+      ASSERT_EQ(error, -1);
     }
   }
 }
