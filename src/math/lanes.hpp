@@ -17,26 +17,31 @@
 namespace ewmix::lanes {
 using Native = Avx512;
 }
+#define EWMIX_LANES_WIDTH 8
 #elif defined(__GNUC__) && defined(__AVX2__) && EWMIX_HARDWARE_FMA
 #include "math/lanes_avx2.hpp"
 namespace ewmix::lanes {
 using Native = Avx2;
 }
+#define EWMIX_LANES_WIDTH 4
 #elif defined(__GNUC__) && defined(__SSE2__) && defined(__SSE2_MATH__) && !EWMIX_HARDWARE_FMA
 #include "math/lanes_sse2.hpp"
 namespace ewmix::lanes {
 using Native = Sse2;
 }
+#define EWMIX_LANES_WIDTH 2
 #elif defined(__wasm_simd128__) && !EWMIX_HARDWARE_FMA
 #include "math/lanes_wasm.hpp"
 namespace ewmix::lanes {
 using Native = Wasm;
 }
+#define EWMIX_LANES_WIDTH 2
 #else
 #include "math/lanes_scalar.hpp"
 namespace ewmix::lanes {
 using Native = Scalar;
 }
+#define EWMIX_LANES_WIDTH 1
 #endif
 
 #endif  // EWMIX_MATH_LANES_HPP

@@ -41,12 +41,7 @@
 
 #include "math/hardware_fma.hpp"
 #include "math/power_of_ten_data.hpp"
-#include "math/power_of_ten_steps.hpp"
-#if EWMIX_HARDWARE_FMA
-#include "math/power_of_ten_fused.hpp"
-#else
-#include "math/power_of_ten_baseline.hpp"
-#endif
+#include "math/power_of_ten_kernel.hpp"
 #ifdef EWMIX_POWER_OF_TEN_PROBE
 #include "math/power_of_ten_probe.hpp"
 #endif

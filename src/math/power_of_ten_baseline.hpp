@@ -3,8 +3,8 @@
 // multiply-add; in WebAssembly with its 128-bit SIMD also two exponents at
 // once in lanes. power_of_ten.cpp includes it where hardware_fma.hpp says
 // the target has no fused multiply-add; the other kernel is
-// power_of_ten_fused.hpp. Part of that one translation unit, which alone
-// includes it (see power_of_ten_steps.hpp).
+// power_of_ten_fused.hpp. Included through power_of_ten_kernel.hpp (see
+// power_of_ten_steps.hpp).
 //
 // A kernel gives the shared code of power_of_ten.cpp: two_prod, mul_add and
 // shifted_index for the accurate path and the reduction; fast_approximation,

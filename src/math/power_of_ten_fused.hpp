@@ -2,9 +2,8 @@
 // where written, for targets that have one; on x86-64 also two exponents at
 // once in the lanes of an SSE register. power_of_ten.cpp includes it where
 // hardware_fma.hpp says the target has a fused multiply-add; the other
-// kernel, and what a kernel gives, is power_of_ten_baseline.hpp. Part of
-// that one translation unit, which alone includes it (see
-// power_of_ten_steps.hpp).
+// kernel, and what a kernel gives, is power_of_ten_baseline.hpp. Included
+// through power_of_ten_kernel.hpp (see power_of_ten_steps.hpp).
 #ifndef EWMIX_MATH_POWER_OF_TEN_FUSED_HPP
 #define EWMIX_MATH_POWER_OF_TEN_FUSED_HPP
 

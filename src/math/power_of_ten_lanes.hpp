@@ -22,7 +22,7 @@
 #include "math/lanes.hpp"
 #include "math/power_of_ten.hpp"
 #include "math/power_of_ten_data.hpp"
-#include "math/power_of_ten_lane_terms.hpp"
+#include "math/power_of_ten_kernel.hpp"
 #include "math/power_of_ten_rows.hpp"
 
 // The fast path is inlined into each array loop, whose blocks then keep
@@ -34,6 +34,27 @@
 #else
 #define EWMIX_LANES_INLINE inline
 #define EWMIX_LANES_RARE
+#endif
+
+// The kernel's fused terms call fused<V> and splat<V>: for the registers of
+// a fused lane kind, its packed fused multiply-add and its broadcast.
+#if EWMIX_HARDWARE_FMA && EWMIX_LANES_WIDTH > 1
+namespace ewmix {
+namespace {  // NOLINT(cert-dcl59-cpp): the kernel's own namespace
+
+template <>
+inline lanes::Native::V fused<lanes::Native::V>(lanes::Native::V a, lanes::Native::V b,
+                                                lanes::Native::V c) noexcept {
+  return lanes::Native::fused(a, b, c);
+}
+
+template <>
+inline lanes::Native::V splat<lanes::Native::V>(double c) noexcept {
+  return lanes::Native::splat(c);
+}
+
+}  // namespace
+}  // namespace ewmix
 #endif
 
 namespace ewmix::lanes {
@@ -52,7 +73,8 @@ inline double power_of_ten_noting_range(double x, bool& range) noexcept {
 
 namespace pow10_lanes {
 
-using namespace detail::pow10_terms;
+static_assert(Native::fused_variant == (EWMIX_HARDWARE_FMA != 0),
+              "the lanes run the kernel the scalar code of the build runs");
 
 // An ordinary exponent, put in the lanes whose own exponent the fast path
 // must not see (its result there is never used): what a lane computes then
@@ -104,13 +126,14 @@ EWMIX_LANES_INLINE TableRowOf<typename L::V> table_rows(typename L::U j) noexcep
   return t;
 }
 
-// 2^M for each lane's shifted sum, as the scalar code forms it.
+// 2^M for each lane's n, as the scalar code forms it.
 template <class L>
-EWMIX_LANES_INLINE typename L::V lane_scales(typename L::U shifted_bits) noexcept {
-  return L::from_bits((shifted_bits >> kIndexBits) << 52);
+EWMIX_LANES_INLINE typename L::V lane_scales(typename L::U n) noexcept {
+  return L::from_bits(scale_bits(n));
 }
 
-// The baseline variant's constants in every lane: baseline_terms's, then
+#if !EWMIX_HARDWARE_FMA
+// The baseline kernel's constants in every lane: baseline_terms's, then
 // the reduction's and the rounding test's.
 template <class L>
 struct BaselineConstants {
@@ -129,48 +152,41 @@ inline constexpr BaselineConstants<L> kBaselineConstants = {
     L::constant(kRoundShift),
     L::constant(kFastBound)};
 
-// The baseline variant: the scalar reduction x kScale + kRoundShift, its
-// terms, and the two-sided test with the result up 2^M, with the constants
-// read from memory (L::in_memory).
+// The baseline kernel: the scalar reduction x kScale + kRoundShift, its
+// terms (baseline_terms, the scalar code's own template), and the two-sided
+// test with the result up 2^M; the constants read from memory
+// (L::in_memory).
 template <class L>
-EWMIX_LANES_INLINE LaneResult<L> baseline_lanes(typename L::V x) noexcept {
+EWMIX_LANES_INLINE LaneResult<L> fast_lanes(typename L::V x) noexcept {
   using V = typename L::V;
   const BaselineConstants<L>& k = L::in_memory(kBaselineConstants<L>);
   const V shifted = x * k.scale + k.round_shift;
   const V nd = shifted - k.round_shift;
-  const typename L::U shifted_bits = L::bits(shifted);
-  const typename L::U j = (shifted_bits - bits_of(kRoundShift)) & kIndexMask;
+  const typename L::U n = index_of_shifted(L::bits(shifted));
+  const typename L::U j = n & kIndexMask;
   const FastTerms<V> f = baseline_terms(x, nd, k, [j] { return table_rows<L>(j); });
-  const V up = f.hi + (f.lo + k.bound);
-  const V down = f.hi + (f.lo - k.bound);
-  return {up * lane_scales<L>(shifted_bits), L::equal(up, down)};
+  const TwoSided<V> t = two_sided(f.hi, f.lo, k.bound);
+  return {t.up * lane_scales<L>(n), L::equal(t.up, t.down)};
 }
-
-// The fused variant: the fused reduction, its terms, the result
-// fma(lo, 2^M, hi 2^M) and the test on lo's place in its cell.
+#else
+// The fused kernel: the fused reduction, its terms (fused_terms, the scalar
+// code's own template), the result fma(lo, 2^M, hi 2^M) and the test on
+// lo's place in its cell, as clear_of_midpoints takes it.
 template <class L>
-EWMIX_LANES_INLINE LaneResult<L> fused_lanes(typename L::V x) noexcept {
+EWMIX_LANES_INLINE LaneResult<L> fast_lanes(typename L::V x) noexcept {
   using V = typename L::V;
   const V shifted = L::fused(x, L::splat(kScale), L::splat(kRoundShift));
   const V nd = shifted - kRoundShift;
-  const typename L::U shifted_bits = L::bits(shifted);
-  const typename L::U j = (shifted_bits - bits_of(kRoundShift)) & kIndexMask;
-  const FastTerms<V> f = fused_terms<L>(x, nd, [j] { return table_rows<L>(j); });
-  const V scales = lane_scales<L>(shifted_bits);
+  const typename L::U n = index_of_shifted(L::bits(shifted));
+  const typename L::U j = n & kIndexMask;
+  const FastTerms<V> f = fused_terms(x, nd, [j] { return table_rows<L>(j); });
+  const V scales = lane_scales<L>(n);
   const V value = L::fused(f.lo, scales, f.hi * scales);
   // The place is not 2^14 - 1, 0 or 1.
   const typename L::U places = L::bits(f.lo + kCellShift);
   return {value, L::above((places + 1u) & kPlaceMask, 2u)};
 }
-
-template <class L>
-EWMIX_LANES_INLINE LaneResult<L> fast_lanes(typename L::V x) noexcept {
-  if constexpr (L::fused_variant) {
-    return fused_lanes<L>(x);
-  } else {
-    return baseline_lanes<L>(x);
-  }
-}
+#endif
 
 // The lanes outside `settled`, each by the scalar power_of_ten, in lane
 // order; their range errors go to `range`.

@@ -4,9 +4,11 @@
 // parts, the shape of the fast path's result and the two-sided rounding
 // test, for one exponent and, where the build takes pairs, for two in lanes.
 //
-// Part of power_of_ten.cpp's one translation unit, which alone includes it:
-// everything has internal linkage there, as in one file, so that splitting
-// the code into files changes nothing of what it compiles to.
+// Part of power_of_ten.cpp's translation unit (through
+// power_of_ten_kernel.hpp), and of the lanes' (power_of_ten_lanes.hpp, for
+// the same fast-path templates): everything has internal linkage in each, as
+// in one file, so that splitting the code into files changes nothing of what
+// it compiles to.
 #ifndef EWMIX_MATH_POWER_OF_TEN_STEPS_HPP
 #define EWMIX_MATH_POWER_OF_TEN_STEPS_HPP
 
