@@ -18,13 +18,6 @@ namespace {
 
 using L = ewmix::lanes::Native;
 
-// A block's code is inlined into its loop, whatever its size, so that its
-// lanes stay in registers.
-#if defined(__GNUC__)
-#define EWMIX_LANES_BLOCK __attribute__((always_inline))
-#else
-#define EWMIX_LANES_BLOCK
-#endif
 using V = L::V;
 
 }  // namespace
@@ -32,34 +25,34 @@ using V = L::V;
 int lane_count() noexcept { return L::width; }
 
 void mean_molar_mass(std::int64_t n, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
-    lanes::write_block<L>(out, first, count, lanes::mean_molar_mass(a, b));
+    lanes::write_block<L>(out, first, count, properties::mean_molar_mass(a, b));
   });
 }
 
 void mass_density(std::int64_t n, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
-    lanes::write_block<L>(out, first, count, lanes::mass_density(a, b));
+    lanes::write_block<L>(out, first, count, properties::mass_density(a, b));
   });
 }
 
 void molar_enthalpy(std::int64_t n, Input t, Input x1, Input x2, Output out) noexcept {
-  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
     const V temperature = lanes::read_block<L>(t, first, count);
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
-    lanes::write_block<L>(out, first, count, lanes::molar_enthalpy(temperature, a, b));
+    lanes::write_block<L>(out, first, count, properties::molar_enthalpy(temperature, a, b));
   });
 }
 
 std::int64_t viscosity(std::int64_t n, Input t, Input x1, Input x2, Output out,
                        ErrnoOutput errors) noexcept {
   std::int64_t range_errors = 0;
-  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
     const V temperature = lanes::read_block<L>(t, first, count);
     const V a = lanes::read_block<L>(x1, first, count);
     const V b = lanes::second_fraction<L>(x2, first, count, a);
@@ -72,7 +65,7 @@ std::int64_t viscosity(std::int64_t n, Input t, Input x1, Input x2, Output out,
 
 std::int64_t powers_of_ten(std::int64_t n, Input x, Output out, ErrnoOutput errors) noexcept {
   std::int64_t range_errors = 0;
-  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK {
+  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
     unsigned range;
     const V y = ewmix::lanes::power_of_ten_lanes<L>(lanes::read_block<L>(x, first, count), range);
     lanes::write_block<L>(out, first, count, y);

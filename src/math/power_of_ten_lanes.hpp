@@ -28,11 +28,14 @@
 // The fast path is inlined into each array loop, whose blocks then keep
 // their lanes in registers; the lanes that leave it take an out-of-line
 // path.
+// (EWMIX_LANES_BLOCK_LAMBDA: the same for a lambda.)
 #if defined(__GNUC__)
 #define EWMIX_LANES_INLINE inline __attribute__((always_inline))
+#define EWMIX_LANES_BLOCK_LAMBDA __attribute__((always_inline))
 #define EWMIX_LANES_RARE __attribute__((noinline, cold))
 #else
 #define EWMIX_LANES_INLINE inline
+#define EWMIX_LANES_BLOCK_LAMBDA
 #define EWMIX_LANES_RARE
 #endif
 

@@ -16,6 +16,22 @@ namespace ewmix::properties {
 // Depends on the composition only, not on the temperature. An all-zero
 // composition gives 0/0 = NaN, unguarded.
 //
+// For a composition of both components. Written over the value type: one
+// double, or the lanes of a register whose operators are the packed IEEE
+// operations (the array kernels), where each lane performs these
+// operations on its own point.
+template <class V>
+inline V mass_density(V x1, V x2) noexcept {
+  using data::liquid_density;
+  using data::molar_mass;
+  const V p1 = x1 * molar_mass[0];
+  const V p2 = x2 * molar_mass[1];
+  const V total = p1 + p2;
+  const V w1 = p1 / total;
+  const V w2 = p2 / total;
+  return w1 * liquid_density[0] + w2 * liquid_density[1];
+}
+
 // Over the first `count` entries of the composition: a count of 0 or below
 // gives +0.0; one of 1 has the single mass fraction p1 / p1, so RHOL(1) for
 // every finite nonzero x1 (NaN for 0, an infinity or a NaN); a count above
@@ -30,16 +46,8 @@ inline double mass_density(std::int64_t count, double x1, double x2) noexcept {
     const double w1 = p1 / p1;
     return w1 * liquid_density[0];
   }
-  const double p1 = x1 * molar_mass[0];
-  const double p2 = x2 * molar_mass[1];
-  const double total = p1 + p2;
-  const double w1 = p1 / total;
-  const double w2 = p2 / total;
-  return w1 * liquid_density[0] + w2 * liquid_density[1];
+  return mass_density(x1, x2);
 }
-
-// The same for a composition of both components.
-inline double mass_density(double x1, double x2) noexcept { return mass_density(2, x1, x2); }
 
 }  // namespace ewmix::properties
 

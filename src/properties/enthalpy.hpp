@@ -17,37 +17,54 @@ namespace ewmix::properties {
 // The grouping below fixes every rounding; an infinite T gives NaN
 // (infinity minus infinity between terms of opposite sign).
 //
+// The factors and the pure components' changes are written over the value
+// type: one double, or the lanes of a register whose operators are the
+// packed IEEE operations (the array kernels), where each lane performs these
+// operations on its own point.
+template <class V>
+struct EnthalpyFactors {
+  V f1, f2, f3, f4;
+};
+
+template <class V>
+inline EnthalpyFactors<V> enthalpy_factors(V t) noexcept {
+  const V t2 = t * t;
+  const V t3 = t * t2;
+  const V t4 = t2 * t2;
+  return {t - data::reference_temperature, (t2 - data::reference_temperature_2) * 0.5,
+          t3 - data::reference_temperature_3, (t4 - data::reference_temperature_4) * 0.25};
+}
+
+// Enthalpy change of pure component i from Tref to T, J/mol. C*f3 is
+// divided by 3 (a held 1/3 would round differently).
+template <class V>
+inline V enthalpy_change(const EnthalpyFactors<V>& f, int i) noexcept {
+  using data::heat_capacity;
+  return ((heat_capacity.a[i] * f.f1 + heat_capacity.b[i] * f.f2) +
+          (heat_capacity.c[i] * f.f3) / 3.0) +
+         heat_capacity.d[i] * f.f4;
+}
+
+// For a composition of both components. The fraction is scaled to kJ first,
+// then multiplied by the change; the sum starts at +0.0, so zero
+// contributions of either sign give +0.0.
+template <class V>
+inline V molar_enthalpy(V t, V x1, V x2) noexcept {
+  const EnthalpyFactors<V> f = enthalpy_factors(t);
+  const V first = +0.0 + (x1 * 0.001) * enthalpy_change(f, 0);
+  return first + (x2 * 0.001) * enthalpy_change(f, 1);
+}
+
 // Over the first `count` entries of the composition: a count of 0 or below
 // gives +0.0 and uses neither t nor the fractions; a count above two stops
 // at the two components. An entry beyond the count is not used, whatever it
 // holds.
 inline double molar_enthalpy(std::int64_t count, double t, double x1, double x2) noexcept {
-  using data::heat_capacity;
   if (count <= 0) return +0.0;
-  const double t2 = t * t;
-  const double t3 = t * t2;
-  const double t4 = t2 * t2;
-  const double f1 = t - data::reference_temperature;
-  const double f2 = (t2 - data::reference_temperature_2) * 0.5;
-  const double f3 = t3 - data::reference_temperature_3;
-  const double f4 = (t4 - data::reference_temperature_4) * 0.25;
-
-  // Enthalpy change of pure component i from Tref to T, J/mol. C*f3 is
-  // divided by 3 (a held 1/3 would round differently).
-  auto change = [&](int i) {
-    return ((heat_capacity.a[i] * f1 + heat_capacity.b[i] * f2) + (heat_capacity.c[i] * f3) / 3.0) +
-           heat_capacity.d[i] * f4;
-  };
-  // The fraction is scaled to kJ first, then multiplied by the change; the
-  // sum starts at +0.0, so zero contributions of either sign give +0.0.
-  double sum = +0.0 + (x1 * 0.001) * change(0);
-  if (count >= 2) sum = sum + (x2 * 0.001) * change(1);
+  const EnthalpyFactors<double> f = enthalpy_factors(t);
+  double sum = +0.0 + (x1 * 0.001) * enthalpy_change(f, 0);
+  if (count >= 2) sum = sum + (x2 * 0.001) * enthalpy_change(f, 1);
   return sum;
-}
-
-// The same for a composition of both components.
-inline double molar_enthalpy(double t, double x1, double x2) noexcept {
-  return molar_enthalpy(2, t, x1, x2);
 }
 
 }  // namespace ewmix::properties
