@@ -1,6 +1,6 @@
 # ewmix.wasm, the module a JavaScript host loads: the library's objects, the
 # calls of hosts/js/wasm_calls.c, the array loop of hosts/js/wasm_points.cpp
-# (which calls the calculations, and so is compiled as the library's code
+# with the array kernels it calls (src/arrays/, compiled as the library's code
 # is), and emscripten's C library for malloc, free and errno. It imports
 # nothing and exports the five routines under their own names, `memory`, `malloc` and `free` (for a host that fills its own
 # vectors), `__errno_location` (the address of errno, which the viscosity may
@@ -17,7 +17,8 @@ list(JOIN ewmix_wasm_export_list "," ewmix_wasm_export_list)
 
 add_executable(ewmix_wasm ${PROJECT_SOURCE_DIR}/hosts/js/wasm_calls.c
                ${PROJECT_SOURCE_DIR}/hosts/js/rule_points.c
-               ${PROJECT_SOURCE_DIR}/hosts/js/wasm_points.cpp $<TARGET_OBJECTS:ewmix_objects>)
+               ${PROJECT_SOURCE_DIR}/hosts/js/wasm_points.cpp
+               ${PROJECT_SOURCE_DIR}/src/arrays/array_kernels.cpp $<TARGET_OBJECTS:ewmix_objects>)
 target_link_libraries(ewmix_wasm PRIVATE ewmix_point_layout)
 ewmix_library_code(ewmix_wasm)
 set_target_properties(ewmix_wasm PROPERTIES OUTPUT_NAME ewmix SUFFIX .wasm LINKER_LANGUAGE C)
