@@ -58,10 +58,10 @@ struct Sse2 {
     // comparison); copied to the lower ones.
     return _mm_castsi128_pd(_mm_shuffle_epi32(_mm_andnot_si128(below, under), 0xf5));
   }
-  // v is an integer, for 0 <= v < 2^52: adding 2^52 rounds it to one (which
-  // raises inexact where it is not).
+  // v is an integer, for |v| < 2^51: adding 1.5 * 2^52 rounds it to one
+  // (which raises inexact where it is not). Elsewhere the answer is unused.
   static M integral(V v) noexcept {
-    const V shift = _mm_set1_pd(0x1p52);
+    const V shift = _mm_set1_pd(0x1.8p52);
     return equal((v + shift) - shift, v);
   }
   static M both(M a, M b) noexcept { return _mm_and_pd(a, b); }

@@ -84,25 +84,27 @@ static_assert(Native::fused_variant == (EWMIX_HARDWARE_FMA != 0),
 // raises no floating-point flag that the array's other lanes do not raise.
 constexpr double kStandIn = 0.5;
 
-// The fast range 2^-56 <= |x| < 307.5 without the integers 1..23: the
-// exponents the scalar code gives its fast path. Both limits, and 1 and 24,
-// have zero low words, as the lane kinds' range test needs; nothing here
-// raises a flag that 10^x of the same lane would not.
+// The exponents the lanes' fast path takes: the fast range 2^-56 <= |x| <
+// 307.5, where the scalar code takes its own, without the integers. The
+// scalar code takes the integers 1..23 out before its fast path (their
+// powers are exact, or for 23 halfway, and must raise no inexact flag); the
+// lanes leave every integer exponent to it, which one test finds, and its
+// fast path does the others. Both limits have zero low words, as the lane
+// kinds' range test needs; nothing here raises a flag that 10^x of the same
+// lane would not (only inexact, for an exponent whose power is inexact).
 template <class L>
 struct FastRange {
-  typename L::V tiny, limit, one, twenty_four;
+  typename L::V tiny, limit;
 };
 
 template <class L>
-inline constexpr FastRange<L> kFastRange = {L::constant(0x1p-56), L::constant(307.5),
-                                            L::constant(1.0), L::constant(24.0)};
+inline constexpr FastRange<L> kFastRange = {L::constant(0x1p-56), L::constant(307.5)};
 
 template <class L>
 EWMIX_LANES_INLINE typename L::M takes_fast_path(typename L::V x) noexcept {
   const FastRange<L>& k = L::in_memory(kFastRange<L>);
   const typename L::M in_range = L::within(L::magnitude(x), k.tiny, k.limit);
-  const typename L::M small_integer = L::both(L::within(x, k.one, k.twenty_four), L::integral(x));
-  return L::but_not(in_range, small_integer);
+  return L::but_not(in_range, L::integral(x));
 }
 
 // The fast path's result in every lane, and where the rounding test lets it
