@@ -30,9 +30,10 @@ LIBRARY_PARTS = {
 # internal C interfaces written for hosts (src/.../ewmix_*.h), and what is
 # named for it here.
 HOST_EXTRAS = {
-    # The module's array loop calls the calculations directly, as the
-    # exported routines do, without the argument list in between.
-    "hosts/js": ("src/properties", "src/data", "src/math"),
+    # The module's array loop calls the array kernels directly (the
+    # calculations in the lanes of its SIMD registers), without the
+    # argument list of the routines in between.
+    "hosts/js": ("src/arrays", "src/properties", "src/data", "src/math"),
 }
 HOST_INTERFACE = re.compile(r"^src/(.+/)?ewmix_[^/]*\.h$")
 # Above everything: the tests (tests/, and each host's hosts/<name>/tests),
