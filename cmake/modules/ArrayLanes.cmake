@@ -16,6 +16,33 @@
 # ewmix_array_lanes_x86_64_v3 (AVX2 and FMA) and ewmix_array_lanes_x86_64_v4
 # (AVX-512).
 include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+
+# EWMIX_BASELINE_LANES: the lanes of the baseline kernels with this build's
+# flags, as math/lanes.hpp decides (two with SSE2 on x86 and with
+# WebAssembly's SIMD, one elsewhere, more where the flags choose an
+# instruction set, as those of the -march=native variant do); and
+# EWMIX_BASELINE_LANES_FUSED, whether they run the fused kernel. For the
+# tests that check them.
+set(CMAKE_REQUIRED_INCLUDES ${PROJECT_SOURCE_DIR}/src)
+string(JOIN " " CMAKE_REQUIRED_FLAGS ${EWMIX_DOUBLE_ARITHMETIC_FLAGS})
+foreach(lanes 8 4 2 1)
+  check_cxx_source_compiles("#include \"math/lanes.hpp\"
+static_assert(EWMIX_LANES_WIDTH == ${lanes}, \"\");
+int main() { return 0; }" EWMIX_BASELINE_LANES_${lanes})
+  if(EWMIX_BASELINE_LANES_${lanes})
+    set(EWMIX_BASELINE_LANES ${lanes})
+    break()
+  endif()
+endforeach()
+check_cxx_source_compiles("#include \"math/hardware_fma.hpp\"
+static_assert(EWMIX_HARDWARE_FMA, \"\");
+int main() { return 0; }" EWMIX_BASELINE_LANES_FUSED)
+if(NOT EWMIX_BASELINE_LANES_FUSED)
+  set(EWMIX_BASELINE_LANES_FUSED 0)
+endif()
+unset(CMAKE_REQUIRED_INCLUDES)
+unset(CMAKE_REQUIRED_FLAGS)
 
 function(ewmix_array_lanes name)
   cmake_parse_arguments(A "" "NAMESPACE" "SOURCES;COMPILE_OPTIONS" ${ARGN})
