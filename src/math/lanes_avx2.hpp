@@ -56,9 +56,15 @@ struct Avx2 {
 
   // Comparisons are the quiet ones: a NaN raises no flag.
   static M equal(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-  // low <= v < high.
+  // low <= v < high, for doubles of clear sign bits (a NaN's bits lie above
+  // every finite value's): compared as integers, which raises no flag
+  // whatever the compiler makes of it (Clang may give an ordered comparison
+  // of doubles the signalling predicate, which a NaN makes raise invalid).
   static M within(V v, V low, V high) noexcept {
-    return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
+    const __m256i b = _mm256_castpd_si256(v);
+    const __m256i below = _mm256_cmpgt_epi64(_mm256_castpd_si256(low), b);
+    const __m256i under = _mm256_cmpgt_epi64(_mm256_castpd_si256(high), b);
+    return _mm256_castsi256_pd(_mm256_andnot_si256(below, under));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

@@ -69,10 +69,14 @@ struct Avx512 {
 
   // Comparisons are the quiet ones: a NaN raises no flag.
   static M equal(V a, V b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
-  // low <= v < high.
+  // low <= v < high, for doubles of clear sign bits (a NaN's bits lie above
+  // every finite value's): compared as integers, which raises no flag
+  // whatever the compiler makes of it (Clang may give an ordered comparison
+  // of doubles the signalling predicate, which a NaN makes raise invalid).
   static M within(V v, V low, V high) noexcept {
-    return static_cast<M>(_mm512_cmp_pd_mask(v, low, _CMP_GE_OQ) &
-                          _mm512_cmp_pd_mask(v, high, _CMP_LT_OQ));
+    const __m512i b = _mm512_castpd_si512(v);
+    return static_cast<M>(_mm512_cmpge_epi64_mask(b, _mm512_castpd_si512(low)) &
+                          _mm512_cmplt_epi64_mask(b, _mm512_castpd_si512(high)));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

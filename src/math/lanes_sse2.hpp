@@ -46,10 +46,11 @@ struct Sse2 {
   static V magnitude(V v) noexcept { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
 
   static M equal(V a, V b) noexcept { return _mm_cmpeq_pd(a, b); }  // quiet
-  // low <= v < high, for 0 < low < high whose low 32 bits are zero. SSE2's
-  // ordered comparisons of doubles signal invalid for a NaN, so the high
-  // words are compared as integers: with those bounds that decides (a
-  // negative v, an infinity or a NaN fails), and it raises nothing.
+  // low <= v < high, for doubles of clear sign bits (a NaN's bits lie above
+  // every finite value's) and bounds whose low 32 bits are zero. SSE2's
+  // ordered comparisons of doubles signal invalid for a NaN, and SSE2 has
+  // no comparison of 64-bit integers: the high words are compared as
+  // integers, which with those bounds decides, and raises nothing.
   static M within(V v, V low, V high) noexcept {
     const __m128i top = _mm_castpd_si128(v);
     const __m128i below = _mm_cmpgt_epi32(_mm_castpd_si128(low), top);

@@ -89,9 +89,11 @@ constexpr double kStandIn = 0.5;
 // scalar code takes the integers 1..23 out before its fast path (their
 // powers are exact, or for 23 halfway, and must raise no inexact flag); the
 // lanes leave every integer exponent to it, which one test finds, and its
-// fast path does the others. Both limits have zero low words, as the lane
-// kinds' range test needs; nothing here raises a flag that 10^x of the same
-// lane would not (only inexact, for an exponent whose power is inexact).
+// fast path does the others. The range test is on |x|, whose bits order as
+// its value (a NaN's above all), and both limits have zero low words, as the
+// lane kinds' range test needs; nothing here raises a flag that 10^x of the
+// same lane would not (only inexact, for an exponent whose power is
+// inexact).
 template <class L>
 struct FastRange {
   typename L::V tiny, limit;

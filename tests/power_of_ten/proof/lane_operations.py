@@ -36,9 +36,11 @@ def functions(objdump, obj):
             name = head.group(1)
             found[name] = []
         elif name and "\t" in line:
-            parts = line.split("\t")
-            if len(parts) >= 2 and parts[1].strip():
-                found[name].append(parts[1].strip())
+            # The mnemonic and its operands, whether objdump parts them by
+            # spaces or by a tab.
+            parts = line.split("\t", 1)
+            if len(parts) == 2 and parts[1].strip():
+                found[name].append(" ".join(parts[1].split()))
     return found
 
 
