@@ -14,6 +14,7 @@ namespace ewmix::lanes {
 
 struct Avx2 {
   static constexpr int width = 4;
+  static constexpr bool reads_records = true;  // the table as kExp2Rows
   static constexpr bool fused_variant = true;
   // The compilers' vector type rather than __m256d, whose may_alias attribute a
   // template argument would drop.

@@ -16,6 +16,7 @@ namespace ewmix::lanes {
 
 struct Avx512 {
   static constexpr int width = 8;
+  static constexpr bool reads_records = true;  // the table as kExp2Rows
   static constexpr bool fused_variant = true;
   // The compilers' vector type rather than __m512d, whose may_alias attribute a
   // template argument would drop.

@@ -16,6 +16,7 @@ namespace ewmix::lanes {
 
 struct Scalar {
   static constexpr int width = 1;
+  static constexpr bool reads_records = true;  // the table as kExp2Rows
   static constexpr bool fused_variant = EWMIX_HARDWARE_FMA != 0;
   using V = double;
   using U = std::uint64_t;

@@ -14,6 +14,7 @@ namespace ewmix::lanes {
 
 struct Sse2 {
   static constexpr int width = 2;
+  static constexpr bool reads_records = true;  // the table as kExp2Rows
   static constexpr bool fused_variant = false;
   // The compilers' vector type rather than __m128d, whose may_alias attribute a
   // template argument would drop.

@@ -14,6 +14,7 @@ namespace ewmix::lanes {
 
 struct Wasm {
   static constexpr int width = 2;
+  static constexpr bool reads_records = false;  // the field arrays of kExp2Table
   static constexpr bool fused_variant = false;
   using V = double __attribute__((vector_size(16)));
   using U = std::uint64_t __attribute__((vector_size(16)));
@@ -40,14 +41,9 @@ struct Wasm {
   static void store(double* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
   static U bits(V v) noexcept { return reinterpret_cast<U>(v); }
   static V from_bits(U u) noexcept { return reinterpret_cast<V>(u); }
-  // The four doubles from each lane's address, one register each: c0 holds
-  // every lane's first, c3 its fourth.
-  static void load_columns(const double* const at[width], V& c0, V& c1, V& c2, V& c3) noexcept {
-    c0 = V{at[0][0], at[1][0]};
-    c1 = V{at[0][1], at[1][1]};
-    c2 = V{at[0][2], at[1][2]};
-    c3 = V{at[0][3], at[1][3]};
-  }
+  // field[j] for each lane's j: two loads, as the records' form would take
+  // (a 128-bit load and shuffles measured slower under V8).
+  static V gather(const double* field, U j) noexcept { return V{field[j[0]], field[j[1]]}; }
   static V magnitude(V v) noexcept { return reinterpret_cast<V>(wasm_f64x2_abs(as_v128(v))); }
 
   static M equal(V a, V b) noexcept { return reinterpret_cast<M>(a == b); }

@@ -117,19 +117,28 @@ struct LaneResult {
   typename L::M clear;
 };
 
-// Entry j of the table for each lane's j, from the records of kExp2Rows.
+// Entry j of the table for each lane's j, from the records of kExp2Rows
+// (L::reads_records) or from the field arrays of kExp2Table.
 template <class L>
 EWMIX_LANES_INLINE TableRowOf<typename L::V> table_rows(typename L::U j) noexcept {
-  const double* at[L::width];
-  for (int i = 0; i < L::width; ++i) {
-    if constexpr (L::width == 1) {
-      at[i] = &kExp2Rows.row[j].hi;
-    } else {
-      at[i] = &kExp2Rows.row[j[i]].hi;
-    }
-  }
   TableRowOf<typename L::V> t;
-  L::load_columns(at, t.hi, t.head_ln10, t.linear, t.lo);
+  if constexpr (!L::reads_records) {
+    // A kind that loads a double per lane anyway reads the generated field
+    // arrays, and the records' copy of the table (8 KB) stays out of its
+    // build.
+    t = {L::gather(kExp2Table.hi, j), L::gather(kExp2Table.head_ln10, j),
+         L::gather(kExp2Table.linear, j), L::gather(kExp2Table.lo, j)};
+  } else {
+    const double* at[L::width];
+    for (int i = 0; i < L::width; ++i) {
+      if constexpr (L::width == 1) {
+        at[i] = &kExp2Rows.row[j].hi;
+      } else {
+        at[i] = &kExp2Rows.row[j[i]].hi;
+      }
+    }
+    L::load_columns(at, t.hi, t.head_ln10, t.linear, t.lo);
+  }
   return t;
 }
 
