@@ -12,9 +12,11 @@
 #   SOURCES     further sources compiled alike into the library
 #
 # Made here: ewmix_array_lanes (the baseline: SSE2 lanes on x86, WebAssembly
-# SIMD, one lane elsewhere), and beside the x86-64-v3 copy of the library
-# ewmix_array_lanes_x86_64_v3 (AVX2 and FMA) and ewmix_array_lanes_x86_64_v4
-# (AVX-512).
+# SIMD, one lane elsewhere), and beside each copy of the library for an
+# x86-64 level ewmix_array_lanes_<level> (x86_64_v3: AVX2 and FMA,
+# x86_64_v4: AVX-512). The array code (cmake/modules/ArrayCode.cmake)
+# compiles the same kernels into its loops; these libraries are for the
+# tests and benchmarks of the kernels themselves.
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 
@@ -57,10 +59,13 @@ function(ewmix_array_lanes name)
 endfunction()
 
 ewmix_array_lanes(ewmix_array_lanes)
-if(EWMIX_X86_64_V3_COPY)
-  ewmix_array_lanes(ewmix_array_lanes_x86_64_v3 COMPILE_OPTIONS -march=x86-64-v3)
-  check_cxx_compiler_flag(-march=x86-64-v4 EWMIX_HAVE_MARCH_X86_64_V4)
-  if(EWMIX_HAVE_MARCH_X86_64_V4)
-    ewmix_array_lanes(ewmix_array_lanes_x86_64_v4 COMPILE_OPTIONS -march=x86-64-v4)
-  endif()
-endif()
+# One per copy of the library (cmake/modules/HwcapsCopies.cmake), compiled as
+# that copy is.
+get_property(ewmix_lanes_levels GLOBAL PROPERTY EWMIX_HWCAPS_LEVELS)
+foreach(level IN LISTS ewmix_lanes_levels)
+  string(MAKE_C_IDENTIFIER ${level} id)
+  ewmix_level_options(${level} options)
+  ewmix_array_lanes(ewmix_array_lanes_${id} COMPILE_OPTIONS ${options})
+  set_target_properties(ewmix_array_lanes_${id} PROPERTIES
+    EWMIX_POWER_OF_TEN_OPTIONS "${options_POWER_OF_TEN}")
+endforeach()
