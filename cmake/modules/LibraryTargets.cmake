@@ -75,7 +75,7 @@ endfunction()
 function(ewmix_shared_library name objects)
   # WebAssembly has no shared libraries: the test programs link these
   # objects as an archive, and the module hosts load, ewmix.wasm, is linked
-  # from the same objects on its own (cmake/modules/WasmModule.cmake).
+  # from the same objects on its own (hosts/js/CMakeLists.txt).
   if(EMSCRIPTEN)
     add_library(${name} STATIC $<TARGET_OBJECTS:${objects}>)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
