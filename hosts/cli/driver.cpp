@@ -1,5 +1,6 @@
 #include "driver.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -129,24 +130,39 @@ int run(const Options& o) {
   };
 
   OutputBuffer out(stdout);
-  double values[max_property_values];
   if (one_point) {
+    double values[max_property_values];
     const PointInputs in = point_at(t.at(0), x1.at(0));
     evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water, values);
     write_point(out, shown, in, values);
     out.finish();
     return 0;
   }
-  // Rows are written as they are computed, so a large grid streams.
+  // Rows are written as they are computed, a block of points at a time, so
+  // a large grid streams. The properties of a block come from the array
+  // code linked into this program, the library's own calculations with the
+  // same bits as its routines; a library named by --library is another
+  // build, whose own routines then give every point.
+  const bool by_array_code = o.library_path.empty();
   TableWriter table(out, format, shown);
   table.header();
-  for (std::uint64_t i = 0; i < t.count && !out.failed(); ++i) {
-    for (std::uint64_t j = 0; j < x1.count; ++j) {
-      const PointInputs in = point_at(t.at(i), x1.at(j));
-      evaluate(shown.selection, routines, shown.units, in.t_kelvin, in.x_ethanol, in.x_water,
-               values);
-      table.row(in, values);
+  const std::uint64_t grid_points = t.count * x1.count;
+  std::vector<PointInputs> block(block_points);
+  std::vector<double> t_kelvin(block_points), x_ethanol(block_points), x_water(block_points);
+  std::vector<double> block_values(block_points * max_property_values);
+  for (std::uint64_t first = 0; first < grid_points && !out.failed(); first += block_points) {
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block_points, grid_points - first));
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint64_t point = first + k;
+      block[k] = point_at(t.at(point / x1.count), x1.at(point % x1.count));
+      t_kelvin[k] = block[k].t_kelvin;
+      x_ethanol[k] = block[k].x_ethanol;
+      x_water[k] = block[k].x_water;
     }
+    evaluate_block(shown.selection, routines, by_array_code, shown.units, n, t_kelvin.data(),
+                   x_ethanol.data(), x_water.data(), block_values.data());
+    for (std::size_t k = 0; k < n; ++k) table.row(block[k], &block_values[k * max_property_values]);
   }
   table.footer();
   out.finish();

@@ -66,4 +66,37 @@ std::size_t evaluate(const Selection& selection, const Routines& routines, const
   return n;
 }
 
+void evaluate_block(const Selection& selection, const Routines& routines, bool by_array_code,
+                    const Units& units, std::size_t n, const double* t_kelvin, const double* x1,
+                    const double* x2, double* out) {
+  if (!by_array_code) {
+    for (std::size_t k = 0; k < n; ++k) {
+      evaluate(selection, routines, units, t_kelvin[k], x1[k], x2[k], out + k * max_property_values);
+    }
+    return;
+  }
+  // Property by property, each point's entries in the row the writer reads.
+  std::size_t entry = 0;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (!selection[i]) continue;
+    const Property& p = properties[i];
+    double* first = out + entry;
+    if (p.array != nullptr) {
+      p.array(static_cast<std::int64_t>(n), t_kelvin, x1, x2, first,
+              static_cast<std::int64_t>(max_property_values));
+      for (std::size_t k = 0; k < n; ++k) {
+        double& value = first[k * max_property_values];
+        value = units.convert(p.quantity, value);
+      }
+    } else {
+      Selection alone{};
+      alone[i] = true;
+      for (std::size_t k = 0; k < n; ++k) {
+        evaluate(alone, routines, units, t_kelvin[k], x1[k], x2[k], first + k * max_property_values);
+      }
+    }
+    entry += static_cast<std::size_t>(p.values);
+  }
+}
+
 }  // namespace ewmix_props

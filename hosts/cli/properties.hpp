@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,20 @@ namespace ewmix_props {
 // second input at 2 and the composition at 3.
 enum class Layout { no_input, composition, three_inputs };
 
+// One property over n points with the array code (arrays/ewmix_arrays.h),
+// the library's own calculations linked into this program: T, x(1) and x(2)
+// contiguous, point k's result at out[k * out_stride].
+using ArrayFn = void (*)(std::int64_t n, const double* t, const double* x1, const double* x2,
+                         double* out, std::int64_t out_stride);
+void array_mean_molar_mass(std::int64_t n, const double* t, const double* x1, const double* x2,
+                           double* out, std::int64_t out_stride);
+void array_density(std::int64_t n, const double* t, const double* x1, const double* x2,
+                   double* out, std::int64_t out_stride);
+void array_enthalpy(std::int64_t n, const double* t, const double* x1, const double* x2,
+                    double* out, std::int64_t out_stride);
+void array_viscosity(std::int64_t n, const double* t, const double* x1, const double* x2,
+                     double* out, std::int64_t out_stride);
+
 struct Property {
   const char* name;   // as --properties takes it
   const char* label;  // the one-point text's label
@@ -34,6 +49,9 @@ struct Property {
   bool in_tables_by_default;
   const char* routine;  // the name the library exports it by
   Layout layout;
+  // The array code's function for it; nullptr for the molar masses, two
+  // constants, which the routine gives.
+  ArrayFn array;
 };
 
 inline constexpr std::array<Property, 5> properties{{
@@ -46,7 +64,8 @@ inline constexpr std::array<Property, 5> properties{{
      Quantity::molar_mass,
      false,
      "SU55IF_PULMOLWTS",
-     Layout::no_input},
+     Layout::no_input,
+     nullptr},
     {"mean-molar-mass",
      "mean molar mass",
      1,
@@ -56,7 +75,8 @@ inline constexpr std::array<Property, 5> properties{{
      Quantity::molar_mass,
      true,
      "SU55IF_PULAVMOLW",
-     Layout::composition},
+     Layout::composition,
+     array_mean_molar_mass},
     {"density",
      "mass density",
      1,
@@ -66,7 +86,8 @@ inline constexpr std::array<Property, 5> properties{{
      Quantity::density,
      true,
      "SU55IF_PULDMASS",
-     Layout::three_inputs},
+     Layout::three_inputs,
+     array_density},
     {"enthalpy",
      "molar enthalpy",
      1,
@@ -76,7 +97,8 @@ inline constexpr std::array<Property, 5> properties{{
      Quantity::enthalpy,
      true,
      "SU55IF_PULENTH",
-     Layout::three_inputs},
+     Layout::three_inputs,
+     array_enthalpy},
     {"viscosity",
      "viscosity",
      1,
@@ -86,7 +108,8 @@ inline constexpr std::array<Property, 5> properties{{
      Quantity::viscosity,
      true,
      "SU55IF_PULVISC",
-     Layout::three_inputs},
+     Layout::three_inputs,
+     array_viscosity},
 }};
 
 // The place of the property `name` in the table.
@@ -119,6 +142,19 @@ Selection parse_selection(const std::string& text, const Selection& defaults);
 // table order: `out` receives each selected property's entries.
 std::size_t evaluate(const Selection& selection, const Routines& routines, const Units& units,
                      double t_kelvin, double x1, double x2, double* out);
+
+// The most points evaluate_block takes at once.
+constexpr std::size_t block_points = 256;
+
+// The selected properties at n points (at most block_points), converted to
+// the chosen units: point k's entries at out[k * max_property_values], as
+// evaluate gives them for that point. With `by_array_code`, each property
+// the array code has a function for is computed over the n points in one
+// call, the floating-point environment checked once for them; the others,
+// and every property without it, one routine call per point.
+void evaluate_block(const Selection& selection, const Routines& routines, bool by_array_code,
+                    const Units& units, std::size_t n, const double* t_kelvin, const double* x1,
+                    const double* x2, double* out);
 
 }  // namespace ewmix_props
 

@@ -175,6 +175,41 @@ class Json(unittest.TestCase):
         self.assertEqual("nan", obj["density_kg_per_m3"])
 
 
+class Blocks(unittest.TestCase):
+    """A table is computed a block of points at a time by the array code
+    linked into the program; with --library, the file named gives every
+    point through its own routines. The two are the same bytes."""
+
+    ALL = ["--properties", "molar-masses,mean-molar-mass,density,enthalpy,viscosity"]
+    CASES = [
+        # 256 points, one whole block; 257, one point over; 3 x 301, blocks
+        # that end inside a row of T.
+        ["--T", "1:256:1", "--x1", "0.5"],
+        ["--T", "300", "--x1", "0:1:0.00390625", *ALL],
+        ["--T", "280:300:10", "--x1", "0:1:0.00333"],
+        # Far below the liquid range, where a pure viscosity overflows or
+        # vanishes, and fractions outside [0, 1].
+        ["--T", "0.5:900:3.7", "--x1", "-0.5:1.5:0.25", *ALL],
+        # Converted units, mass fractions, and a pair of fractions not
+        # summing to 1.
+        ["--T", "0:80:0.5", "--T-unit", "C", "--x1", "0:1:0.1", "--basis", "mass", *ALL,
+         "--viscosity-unit", "mPa.s", "--enthalpy-unit", "J/mol"],
+        ["--T", "250:350:0.5", "--x", "0.3,0.9", *ALL],
+    ]
+
+    def test_the_array_code_and_the_library_s_routines_give_the_same_table(self):
+        library = os.environ["EWMIX_LIBRARY"]
+        for args in self.CASES:
+            for fmt in ([], ["--csv"], ["--json"]):
+                with self.subTest(args=args, fmt=fmt):
+                    by_blocks = run(*args, *fmt)
+                    per_point = run(*args, *fmt, "--library", library)
+                    self.assertEqual(0, by_blocks.returncode, by_blocks.stderr)
+                    self.assertEqual(0, per_point.returncode, per_point.stderr)
+                    self.assertEqual(per_point.stdout, by_blocks.stdout)
+                    self.assertEqual(per_point.stderr, by_blocks.stderr)
+
+
 class Values(unittest.TestCase):
     def test_lists_signs_and_decimals_that_round(self):
         cases = [
