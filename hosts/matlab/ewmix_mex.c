@@ -22,7 +22,12 @@
  *
  * Built with Octave's `mkoctfile --mex` or MATLAB's `mex`, with include/ and
  * src/boundary/ (the tree's point layout) and linked with the library:
- * docs/hosts/matlab.md.
+ * docs/hosts/matlab.md. Built with EWMIX_MEX_ARRAY_CODE defined, src/ on
+ * the include path and the build's ewmix_array_code linked in (as the
+ * project's own build does), the four properties are computed by the array
+ * code, the library's own calculations over a block of points with the
+ * floating-point environment checked once per block, the same bits as the
+ * routines; without it, by one call of the library's routine per point.
  */
 #include <errno.h>
 #include <stddef.h>
@@ -31,22 +36,32 @@
 #include "ewmix.h"
 #include "ewmix_point_layout.h"
 #include "mex.h"
+#if defined(EWMIX_MEX_ARRAY_CODE)
+#include "arrays/ewmix_arrays.h"
+#endif
 
 /* The most dimensions an input may have; MATLAB and Octave arrays rarely
  * have more than four. */
 #define MAX_DIMS 32
 
+/* The points evaluated together: their inputs are gathered on the stack. */
+enum { BLOCK = 256 };
+
+/* The array code's function for each property (ewmix_arrays.h). */
+typedef enum { MEAN_MOLAR_MASS, DENSITY, ENTHALPY, VISCOSITY } ArrayFunction;
+
 typedef struct {
   const char *name;
   ewmix_property_routine *routine;
   int takes_t; /* T is its first array argument */
+  ArrayFunction array;
 } Property;
 
 static const Property properties[] = {
-    {"mean_molar_mass", SU55IF_PULAVMOLW, 0},
-    {"density", SU55IF_PULDMASS, 1},
-    {"enthalpy", SU55IF_PULENTH, 1},
-    {"viscosity", SU55IF_PULVISC, 1},
+    {"mean_molar_mass", SU55IF_PULAVMOLW, 0, MEAN_MOLAR_MASS},
+    {"density", SU55IF_PULDMASS, 1, DENSITY},
+    {"enthalpy", SU55IF_PULENTH, 1, ENTHALPY},
+    {"viscosity", SU55IF_PULVISC, 1, VISCOSITY},
 };
 
 static const Property *property_named(const char *name) {
@@ -102,42 +117,75 @@ static mwSize expanded_size(const mxArray *const *arrays, const char *const *nam
   return ndims;
 }
 
-/* The routine at every point of the expanded shape: the one place the
- * gateway calls the library. Each point is laid out as every host of the
- * tree lays out one point (ewmix_point_layout.h); x2 is 1 - x1 where no x2
- * is given. Returns how many points set errno to ERANGE and, in
- * first_range, the first of them (0-based, in MATLAB's element order). */
+/* n points (at most BLOCK), their inputs contiguous, into out: the one
+ * place the gateway computes a property. Returns how many points had a
+ * range error (errno ERANGE), and sets errors[k] non-zero for each such
+ * point k. Through the routine, each point is laid out as every host of
+ * the tree lays out one point (ewmix_point_layout.h). */
+static size_t evaluate_block(const Property *p, size_t n, const double *t, const double *x1,
+                             const double *x2, double *out, int *errors) {
+#if defined(EWMIX_MEX_ARRAY_CODE)
+  const int64_t count = (int64_t)n;
+  switch (p->array) {
+    case MEAN_MOLAR_MASS: ewmix_array_mean_molar_mass(count, x1, 1, x2, 1, out, 1); return 0;
+    case DENSITY: ewmix_array_density(count, x1, 1, x2, 1, out, 1); return 0;
+    case ENTHALPY: ewmix_array_enthalpy(count, t, 1, x1, 1, x2, 1, out, 1); return 0;
+    case VISCOSITY:
+      return (size_t)ewmix_array_viscosity(count, t, 1, x1, 1, x2, 1, out, 1, errors, 1);
+  }
+  return 0;
+#else
+  const int64_t *ixpos = p->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
+  size_t k, ranges = 0;
+  for (k = 0; k < n; ++k) {
+    double xval[EWMIX_POINT_VALUES];
+    ewmix_point_values(xval, t[k], x1[k], x2[k]);
+    errno = 0;
+    p->routine(xval, &ewmix_point_components, &out[k], NULL, ixpos, ewmix_point_slot, NULL);
+    errors[k] = errno == ERANGE;
+    ranges += (size_t)errors[k];
+  }
+  return ranges;
+#endif
+}
+
+/* The property at every point of the expanded shape, a block of points at
+ * a time; x2 is 1 - x1 where no x2 is given. Returns how many points set
+ * errno to ERANGE and, in first_range, the first of them (0-based, in
+ * MATLAB's element order). */
 static size_t evaluate(const Property *p, mwSize ndims, const mwSize *dims, const Input *inputs,
                        int have_x2, double *out, size_t count, size_t *first_range) {
-  const int64_t *ixpos = p->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
   size_t index[MAX_DIMS] = {0};
   size_t offset[3] = {0, 0, 0}; /* into T, x1, x2 */
-  size_t k, ranges = 0;
+  size_t start, ranges = 0;
   const int first_fraction = p->takes_t ? 1 : 0;
-  for (k = 0; k < count; ++k) {
-    double xval[EWMIX_POINT_VALUES], yval[1];
-    mwSize d;
-    const double x1 = inputs[first_fraction].values[offset[first_fraction]];
-    ewmix_point_values(
-        xval, p->takes_t ? inputs[0].values[offset[0]] : 0.0, x1,
-        have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]] : 1.0 - x1);
-    errno = 0;
-    p->routine(xval, &ewmix_point_components, yval, NULL, ixpos, ewmix_point_slot, NULL);
-    if (errno == ERANGE) {
-      if (ranges == 0) *first_range = k;
-      ++ranges;
-    }
-    out[k] = yval[0];
-    /* The next point: column-major, the first dimension fastest. */
-    for (d = 0; d < ndims; ++d) {
-      int i;
-      if (++index[d] < (size_t)dims[d]) {
-        for (i = 0; i < 3; ++i) offset[i] += inputs[i].stride[d];
-        break;
+  double t[BLOCK], x1[BLOCK], x2[BLOCK];
+  int errors[BLOCK];
+  for (start = 0; start < count; start += BLOCK) {
+    const size_t n = count - start < BLOCK ? count - start : BLOCK;
+    size_t k, found;
+    for (k = 0; k < n; ++k) {
+      mwSize d;
+      t[k] = p->takes_t ? inputs[0].values[offset[0]] : 0.0;
+      x1[k] = inputs[first_fraction].values[offset[first_fraction]];
+      x2[k] = have_x2 ? inputs[first_fraction + 1].values[offset[first_fraction + 1]] : 1.0 - x1[k];
+      /* The next point: column-major, the first dimension fastest. */
+      for (d = 0; d < ndims; ++d) {
+        int i;
+        if (++index[d] < (size_t)dims[d]) {
+          for (i = 0; i < 3; ++i) offset[i] += inputs[i].stride[d];
+          break;
+        }
+        for (i = 0; i < 3; ++i) offset[i] -= (index[d] - 1) * inputs[i].stride[d];
+        index[d] = 0;
       }
-      for (i = 0; i < 3; ++i) offset[i] -= (index[d] - 1) * inputs[i].stride[d];
-      index[d] = 0;
     }
+    found = evaluate_block(p, n, t, x1, x2, out + start, errors);
+    if (found > 0 && ranges == 0) {
+      for (k = 0; errors[k] == 0; ++k) continue;
+      *first_range = start + k;
+    }
+    ranges += found;
   }
   return ranges;
 }

@@ -82,6 +82,22 @@ function ewmix_mex_test(reference_file)
   check(strcmp(id, 'ewmix:range'), 'the range warning''s identifier');
   check(~isempty(strfind(message, 'at 2 of 3 points, the first at element 2')), ['the range warning: ' message]);
   check(isinf(mu(2)) && isfinite(mu(1)), 'the values beside the range warning');
+  % Points are taken a block at a time: the first range error in a later
+  % block, after a block with none, and range errors in two blocks.
+  later = [300 * ones(1, 600), 1, 300, 2];
+  two_blocks = [1, 300 * ones(1, 299), 2];
+  range_cases = {later, 'at 2 of 603 points, the first at element 601'
+                 two_blocks, 'at 2 of 301 points, the first at element 1'};
+  for k = 1:rows(range_cases)
+    lastwarn('');
+    mu = ewmix('viscosity', range_cases{k, 1}, 0.5);
+    message = lastwarn();
+    check(~isempty(strfind(message, range_cases{k, 2})), ['the range warning: ' message]);
+    warning('off', 'ewmix:range');
+    per_point = arrayfun(@(t) ewmix('viscosity', t, 0.5), range_cases{k, 1});
+    warning('on', 'ewmix:range');
+    check(same(mu, per_point), 'the values beside the range warning, per point');
+  end
   lastwarn('');
   ewmix('viscosity', 300, 0.5);
   [message, id] = lastwarn();
@@ -110,7 +126,7 @@ function ewmix_mex_test(reference_file)
     check(strcmp(id, cases{k, 1}), sprintf('%s: %s, not %s', func2str(cases{k, 2}), id, cases{k, 1}));
   end
 
-  printf('%d passed, %d failed\n', 4 * 3 + 2 + 6 + 4 + rows(cases) - failures, failures);
+  printf('%d passed, %d failed\n', 4 * 3 + 2 + 6 + 4 + 2 * rows(range_cases) + rows(cases) - failures, failures);
   if failures > 0
     exit(1);
   end
