@@ -6,8 +6,8 @@
 
 namespace ewmix_props {
 
-void array_mean_molar_mass(std::int64_t n, const double* /*t*/, const double* x1,
-                           const double* x2, double* out, std::int64_t out_stride) {
+void array_mean_molar_mass(std::int64_t n, const double* /*t*/, const double* x1, const double* x2,
+                           double* out, std::int64_t out_stride) {
   ewmix_array_mean_molar_mass(n, x1, 1, x2, 1, out, out_stride);
 }
 

@@ -71,7 +71,8 @@ void evaluate_block(const Selection& selection, const Routines& routines, bool b
                     const double* x2, double* out) {
   if (!by_array_code) {
     for (std::size_t k = 0; k < n; ++k) {
-      evaluate(selection, routines, units, t_kelvin[k], x1[k], x2[k], out + k * max_property_values);
+      evaluate(selection, routines, units, t_kelvin[k], x1[k], x2[k],
+               out + k * max_property_values);
     }
     return;
   }
@@ -92,7 +93,8 @@ void evaluate_block(const Selection& selection, const Routines& routines, bool b
       Selection alone{};
       alone[i] = true;
       for (std::size_t k = 0; k < n; ++k) {
-        evaluate(alone, routines, units, t_kelvin[k], x1[k], x2[k], first + k * max_property_values);
+        evaluate(alone, routines, units, t_kelvin[k], x1[k], x2[k],
+                 first + k * max_property_values);
       }
     }
     entry += static_cast<std::size_t>(p.values);

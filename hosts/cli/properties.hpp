@@ -29,8 +29,8 @@ using ArrayFn = void (*)(std::int64_t n, const double* t, const double* x1, cons
                          double* out, std::int64_t out_stride);
 void array_mean_molar_mass(std::int64_t n, const double* t, const double* x1, const double* x2,
                            double* out, std::int64_t out_stride);
-void array_density(std::int64_t n, const double* t, const double* x1, const double* x2,
-                   double* out, std::int64_t out_stride);
+void array_density(std::int64_t n, const double* t, const double* x1, const double* x2, double* out,
+                   std::int64_t out_stride);
 void array_enthalpy(std::int64_t n, const double* t, const double* x1, const double* x2,
                     double* out, std::int64_t out_stride);
 void array_viscosity(std::int64_t n, const double* t, const double* x1, const double* x2,
