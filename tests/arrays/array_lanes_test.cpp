@@ -22,6 +22,7 @@
 #include "math/power_of_ten.hpp"
 #include "math/power_of_ten_data.hpp"
 #include "support/binary64.hpp"
+#include "support/hard_cases.hpp"
 #include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 #include "support/result_digest.hpp"
@@ -155,17 +156,6 @@ TEST_F(ArrayLanes, PowersOfTenMatchTheScalarCode) {
     for (double& v : x) v = exponent(rng);
     ASSERT_TRUE(powers_match(x));
   }
-}
-
-std::vector<double> hard_cases() {
-  std::ifstream in(EWMIX_HARD_CASES_FILE);
-  std::vector<double> xs;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    xs.push_back(std::strtod(line.c_str(), nullptr));
-  }
-  return xs;
 }
 
 // The published hard-to-round exponents, each in every lane position: the

@@ -22,6 +22,7 @@
 #include "math/power_of_ten.hpp"
 #include "math/power_of_ten_probe.hpp"
 #include "support/binary64.hpp"
+#include "support/hard_cases.hpp"
 
 namespace ewmix::testing {
 namespace {
@@ -35,22 +36,6 @@ constexpr double kUnderflowLimit = -0x1.439b746e36b52p+8;
 constexpr double kFastError = 0x1.4cccccccccccdp-69;  // 10.4 * 2^-72 = 2^-68.62
 
 constexpr int kAllFlags = FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
-
-std::vector<double> read_hard_cases() {
-  std::ifstream in(EWMIX_HARD_CASES_FILE);
-  std::vector<double> xs;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    xs.push_back(std::strtod(line.c_str(), nullptr));
-  }
-  return xs;
-}
-
-const std::vector<double>& hard_cases() {
-  static const std::vector<double> xs = read_hard_cases();
-  return xs;
-}
 
 // What a correctly rounded 10^x gives: MPFR with binary64's exponent range,
 // its flags mapped onto the floating-point environment's.

@@ -23,9 +23,9 @@ _QUOTED_LIMIT = 80
 
 
 def quoted(text):
-    """User text in a message: quoted, control characters escaped, cut at
-    80 characters."""
-    shown = "".join("\\x%02x" % ord(c) if ord(c) < 0x20 or ord(c) == 0x7f else c
+    """User text in a message: quoted, control characters (C0, DEL and C1,
+    which a terminal would act on) escaped, cut at 80 characters."""
+    shown = "".join("\\x%02x" % ord(c) if ord(c) < 0x20 or 0x7f <= ord(c) < 0xa0 else c
                     for c in text[:_QUOTED_LIMIT])
     return "'%s'%s" % (shown, "..." if len(text) > _QUOTED_LIMIT else "")
 
