@@ -35,6 +35,10 @@ endmacro()
 # Under Wine the test list comes from the sources: discovery would have to
 # run the Windows program while building. A test the target cannot run at
 # all (support/target_skips.hpp) shows as skipped.
+# A parameterised case is named by its suite's name generator
+# (support/case_names.hpp), never by its parameter's printed value, which
+# for a plain struct is its bytes, pointers included, and so differs from
+# build to build.
 set(EWMIX_TEST_SKIPS "ewmix: skipped on this target: ")
 function(ewmix_gtest_tests target)
   if(EWMIX_UNDER_WINE)
@@ -48,7 +52,7 @@ function(ewmix_gtest_tests target)
     set_tests_properties(${tests} PROPERTIES
       SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES SKIP_REGULAR_EXPRESSION "${EWMIX_TEST_SKIPS}")
   endif()
 endfunction()

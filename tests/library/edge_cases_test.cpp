@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
 #include "support/golden_cases.hpp"
 #include "support/property_calls.hpp"
 
@@ -82,7 +83,7 @@ const Edge edges[] = {
     {"viscosity at T = NaN", Routine::viscosity, nan, 0.5, 0.5, 2, nan},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, EdgeCases, ::testing::ValuesIn(edges));
+INSTANTIATE_TEST_SUITE_P(Table, EdgeCases, ::testing::ValuesIn(edges), NamedByWhat());
 
 // Relations that hold to the last bit, whatever the exact values.
 TEST(Relations, ScalingOrSummingTheComposition) {

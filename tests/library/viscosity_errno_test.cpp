@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
 #include "support/library_errno.hpp"
 #include "support/property_calls.hpp"
 
@@ -74,7 +75,7 @@ TEST_P(ViscosityRange, ResultAndErrno) {
   EXPECT_EQ(expected, after) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ViscosityRange, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Table, ViscosityRange, ::testing::ValuesIn(cases), NamedByWhat());
 
 }  // namespace
 }  // namespace ewmix::testing

@@ -14,6 +14,7 @@
 
 #include "math/power_of_ten.hpp"
 #include "power_of_ten_cases.hpp"
+#include "support/case_names.hpp"
 #include "support/target_skips.hpp"
 
 namespace ewmix::testing {
@@ -35,10 +36,10 @@ TEST_P(PowerOfTen, GivesTheRoundedPowerAndErrno) {
   EXPECT_EQ(err, c.range_error ? ERANGE : kUnrelatedErrno) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactAndHalfway, PowerOfTen, ::testing::ValuesIn(kExactCases));
-INSTANTIATE_TEST_SUITE_P(HardToRound, PowerOfTen, ::testing::ValuesIn(kHardCases));
-INSTANTIATE_TEST_SUITE_P(Thresholds, PowerOfTen, ::testing::ValuesIn(kThresholdCases));
-INSTANTIATE_TEST_SUITE_P(NonFinite, PowerOfTen, ::testing::ValuesIn(kNonFiniteCases));
+INSTANTIATE_TEST_SUITE_P(ExactAndHalfway, PowerOfTen, ::testing::ValuesIn(kExactCases), NamedByWhat());
+INSTANTIATE_TEST_SUITE_P(HardToRound, PowerOfTen, ::testing::ValuesIn(kHardCases), NamedByWhat());
+INSTANTIATE_TEST_SUITE_P(Thresholds, PowerOfTen, ::testing::ValuesIn(kThresholdCases), NamedByWhat());
+INSTANTIATE_TEST_SUITE_P(NonFinite, PowerOfTen, ::testing::ValuesIn(kNonFiniteCases), NamedByWhat());
 
 TEST(PowerOfTenExact, IntegerPowersUpTo22AreExactAndRaiseNoInexact) {
   if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";
@@ -90,7 +91,7 @@ const FlagCase kFlagCases[] = {
     {"quiet NaN", std::numeric_limits<double>::quiet_NaN(), 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PowerOfTenFlags, ::testing::ValuesIn(kFlagCases));
+INSTANTIATE_TEST_SUITE_P(Kinds, PowerOfTenFlags, ::testing::ValuesIn(kFlagCases), NamedByWhat());
 
 // power_of_ten_pair against two calls of power_of_ten, bit for bit and errno
 // included, in both lane orders. The exponents: every directed case above,
