@@ -36,10 +36,13 @@ TEST_P(PowerOfTen, GivesTheRoundedPowerAndErrno) {
   EXPECT_EQ(err, c.range_error ? ERANGE : kUnrelatedErrno) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactAndHalfway, PowerOfTen, ::testing::ValuesIn(kExactCases), NamedByWhat());
+INSTANTIATE_TEST_SUITE_P(ExactAndHalfway, PowerOfTen, ::testing::ValuesIn(kExactCases),
+                         NamedByWhat());
 INSTANTIATE_TEST_SUITE_P(HardToRound, PowerOfTen, ::testing::ValuesIn(kHardCases), NamedByWhat());
-INSTANTIATE_TEST_SUITE_P(Thresholds, PowerOfTen, ::testing::ValuesIn(kThresholdCases), NamedByWhat());
-INSTANTIATE_TEST_SUITE_P(NonFinite, PowerOfTen, ::testing::ValuesIn(kNonFiniteCases), NamedByWhat());
+INSTANTIATE_TEST_SUITE_P(Thresholds, PowerOfTen, ::testing::ValuesIn(kThresholdCases),
+                         NamedByWhat());
+INSTANTIATE_TEST_SUITE_P(NonFinite, PowerOfTen, ::testing::ValuesIn(kNonFiniteCases),
+                         NamedByWhat());
 
 TEST(PowerOfTenExact, IntegerPowersUpTo22AreExactAndRaiseNoInexact) {
   if (!has_status_flags) EWMIX_SKIP_ON_THIS_TARGET() << "no floating-point status flags";

@@ -19,8 +19,8 @@ inline std::string test_name_words(const char* words) {
   std::string name;
   for (const char* p = words; *p != '\0'; ++p) {
     const unsigned char ch = static_cast<unsigned char>(*p);
-    const bool kept = (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
-                      (ch >= 'a' && ch <= 'z');
+    const bool kept =
+        (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
     if (kept) {
       name += static_cast<char>(ch);
     } else if (!name.empty() && name.back() != '_') {
