@@ -9,6 +9,7 @@ keeps all 17 digits of a value; any other text is an error."""
 
 import math
 import re
+from array import array
 
 
 class ArgumentError(Exception):
@@ -30,26 +31,59 @@ def quoted(text):
     return "'%s'%s" % (shown, "..." if len(text) > _QUOTED_LIMIT else "")
 
 
-def _number(value, what):
+def _number(value):
+    """The cell's binary64 value; ArgumentError says why there is none (the
+    caller puts the argument's name before it)."""
     if isinstance(value, bool):
         return 1.0 if value else 0.0
     if isinstance(value, (int, float)):
         value = float(value)
         if not math.isfinite(value):
-            raise ArgumentError("%s: %s is not a finite number" % (what, value))
+            raise ArgumentError("%s is not a finite number" % value)
         return value
     if isinstance(value, str):
         text = value.strip()
         if not _DECIMAL.match(text):
-            raise ArgumentError("%s: %s is not a number" % (what, quoted(value)))
+            raise ArgumentError("%s is not a number" % quoted(value))
         number = float(text)
         if math.isinf(number):
-            raise ArgumentError("%s: %s is beyond the range of binary64 numbers"
-                                % (what, quoted(value)))
+            raise ArgumentError("%s is beyond the range of binary64 numbers" % quoted(value))
         return number
     if value is None:
-        raise ArgumentError("%s: an empty cell" % what)
-    raise ArgumentError("%s: a value of type %s is not a number" % (what, type(value).__name__))
+        raise ArgumentError("an empty cell")
+    raise ArgumentError("a value of type %s is not a number" % type(value).__name__)
+
+
+def _named(value, what):
+    try:
+        return _number(value)
+    except ArgumentError as error:
+        raise ArgumentError("%s: %s" % (what, error)) from None
+
+
+_NUMBER_TYPES = frozenset((float, int, bool))
+
+
+def _numbers(rows):
+    """Rows of equal lengths holding only numbers (float, int, bool) as one
+    flat array('d') of their values, read by array's own conversion, which
+    gives each the value _number gives it. None for any other rows, or when
+    the values are not all finite (a finite sum has no infinity or NaN in
+    it): then _number reads each cell and names the one at fault."""
+    kinds = set()
+    for row in rows:
+        if len(row) != len(rows[0]):
+            return None
+        kinds.update(map(type, row))
+    if not kinds <= _NUMBER_TYPES:
+        return None
+    values = array("d")
+    try:
+        for row in rows:
+            values.extend(row)
+    except OverflowError:  # an int beyond binary64's range
+        return None
+    return values if math.isfinite(sum(values)) else None
 
 
 class Matrix:
@@ -65,23 +99,28 @@ class Matrix:
 
 
 def matrix(value, what):
-    """The argument as a Matrix of floats; ArgumentError names `what` and,
-    in a range, the cell."""
+    """The argument as a Matrix of floats (a flat array('d') of them);
+    ArgumentError names `what` and, in a range, the cell."""
     if isinstance(value, (tuple, list)):
         rows = [tuple(row) if isinstance(row, (tuple, list)) else (row,) for row in value]
         if not rows or not rows[0]:
             raise ArgumentError("%s: an empty range" % what)
         columns = len(rows[0])
-        values = []
-        for r, row in enumerate(rows):
-            if len(row) != columns:
-                raise ArgumentError("%s: rows of different lengths" % what)
-            for c, item in enumerate(row):
-                place = what if len(rows) == 1 and columns == 1 else \
-                    "%s (row %d, column %d of the range)" % (what, r + 1, c + 1)
-                values.append(_number(item, place))
+        values = _numbers(rows)
+        if values is None:
+            values = array("d")
+            for r, row in enumerate(rows):
+                if len(row) != columns:
+                    raise ArgumentError("%s: rows of different lengths" % what)
+                for c, item in enumerate(row):
+                    try:
+                        values.append(_number(item))
+                    except ArgumentError as error:
+                        place = what if len(rows) == 1 and columns == 1 else \
+                            "%s (row %d, column %d of the range)" % (what, r + 1, c + 1)
+                        raise ArgumentError("%s: %s" % (place, error)) from None
         return Matrix(len(rows), columns, values)
-    return Matrix(1, 1, [_number(value, what)])
+    return Matrix(1, 1, array("d", [_named(value, what)]))
 
 
 def choice(value, what, first, second):

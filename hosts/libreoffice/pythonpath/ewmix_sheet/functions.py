@@ -6,10 +6,13 @@ T + 273.15 K (one binary64 sum), mass fractions become mole fractions with
 the library's own molar masses (n_i = w_i / MW_i, x_i = n_i / (n_1 + n_2)),
 x(water) left out is 1 - x(ethanol), and the library's result is returned
 as it is. An infinite or NaN result is returned too, which Calc shows as
-an error value."""
+an error value. A single cell is one call of the library's routine; the
+cells of an array formula are computed by the extension's array module
+(array_code.py), a block of 256 points at a time, with the same bits."""
 
 import math
 
+from . import array_code as _array_code
 from . import library as _library
 from . import rules
 from .arguments import ArgumentError, broadcast, choice, matrix
@@ -28,46 +31,83 @@ def divide(a, b):
     return math.copysign(math.inf, a) * math.copysign(1.0, b)
 
 
+class Call:
+    """The arguments of one call, read: rows x columns points, each input a
+    Matrix (t None where T is not read, x_water None for 1 - x(ethanol)),
+    T in C or K, fractions by mass (with the library's molar masses) or by
+    mole."""
+    __slots__ = ("rows", "columns", "t", "x_ethanol", "x_water", "celsius", "molar_masses")
+
+    @property
+    def basis(self):
+        return "mass" if self.molar_masses is not None else "mole"
+
+
+def read(temperature, x_ethanol, x_water, temperature_unit, basis, needs_t=True):
+    """The Call these arguments make, or ArgumentError (LibraryMissing for
+    the mass basis, whose molar masses are the library's)."""
+    call = Call()
+    call.celsius = choice(temperature_unit, "the temperature unit", "K", "C")
+    mass = choice(basis, "the basis", "mole", "mass")
+    if x_ethanol is None:
+        raise ArgumentError("x(ethanol): missing")
+    call.x_ethanol = matrix(x_ethanol, "x(ethanol)")
+    inputs = [call.x_ethanol]
+    call.x_water = matrix(x_water, "x(water)") if x_water is not None else None
+    if call.x_water is not None:
+        inputs.append(call.x_water)
+    call.t = None
+    if needs_t:
+        if temperature is None:
+            raise ArgumentError("T: missing")
+        call.t = matrix(temperature, "T")
+        inputs.append(call.t)
+    call.rows, call.columns = broadcast(inputs)
+    call.molar_masses = _library.library().molar_masses() if mass else None
+    return call
+
+
 class Point:
     __slots__ = ("t_kelvin", "given", "x")
 
 
-def _points(temperature, x_ethanol, x_water, temperature_unit, basis, needs_t=True):
-    """The points of a call, (rows, columns, [Point]), or ArgumentError."""
-    celsius = choice(temperature_unit, "the temperature unit", "K", "C")
-    mass = choice(basis, "the basis", "mole", "mass")
-    if x_ethanol is None:
-        raise ArgumentError("x(ethanol): missing")
-    inputs = [matrix(x_ethanol, "x(ethanol)")]
-    if x_water is not None:
-        inputs.append(matrix(x_water, "x(water)"))
-    if needs_t:
-        if temperature is None:
-            raise ArgumentError("T: missing")
-        inputs.append(matrix(temperature, "T"))
-    rows, columns = broadcast(inputs)
-    molar_mass = _library.library().molar_masses() if mass else None
-    points = []
-    for r in range(rows):
-        for c in range(columns):
+def points(call):
+    """Each point of a Call in the form the routines take, one at a time."""
+    molar_mass = call.molar_masses
+    result = []
+    for r in range(call.rows):
+        for c in range(call.columns):
             p = Point()
-            x1 = inputs[0].at(r, c)
-            x2 = inputs[1].at(r, c) if x_water is not None else 1.0 - x1
+            x1 = call.x_ethanol.at(r, c)
+            x2 = call.x_water.at(r, c) if call.x_water is not None else 1.0 - x1
             p.given = (x1, x2)
-            if mass:
+            if molar_mass is not None:
                 n1 = x1 / molar_mass[0]
                 n2 = x2 / molar_mass[1]
                 total = n1 + n2
                 x1 = divide(n1, total)
                 x2 = divide(n2, total)
             p.x = (x1, x2)
-            if needs_t:
-                t = inputs[-1].at(r, c)
-                p.t_kelvin = t + CELSIUS_OFFSET if celsius else t
+            if call.t is not None:
+                t = call.t.at(r, c)
+                p.t_kelvin = t + CELSIUS_OFFSET if call.celsius else t
             else:
                 p.t_kelvin = None
-            points.append(p)
-    return rows, columns, points, mass
+            result.append(p)
+    return result
+
+
+def values(routine, call, arrays):
+    """The routine's result at every point of `call`, row by row: through
+    the extension's array module `arrays` (array_code.ArrayCode), or, with
+    None, one point at a time through the library's routine."""
+    if arrays is not None:
+        return arrays.table(routine, call.rows, call.columns, call.t, call.x_ethanol,
+                            call.x_water, CELSIUS_OFFSET if call.celsius else None,
+                            call.molar_masses)
+    return _library.library().evaluate(
+        routine, [(p.t_kelvin if call.t is not None else 0.0, p.x[0], p.x[1])
+                  for p in points(call)])
 
 
 def _shaped(rows, columns, values, single):
@@ -85,11 +125,13 @@ def molar_masses():
 
 
 def _property(routine, temperature, x_ethanol, x_water, temperature_unit, basis, needs_t=True):
-    rows, columns, points, _ = _points(temperature, x_ethanol, x_water, temperature_unit, basis,
-                                       needs_t)
-    values = _library.library().evaluate(
-        routine, [(p.t_kelvin if needs_t else 0.0, p.x[0], p.x[1]) for p in points])
-    return _shaped(rows, columns, values, _single(temperature, x_ethanol, x_water))
+    """A single cell's value one point through the routine; an array
+    formula's through the array module, where the extension has one."""
+    call = read(temperature, x_ethanol, x_water, temperature_unit, basis, needs_t)
+    _library.library()  # a library that cannot be loaded is an error for arrays too
+    single = _single(temperature, x_ethanol, x_water)
+    return _shaped(call.rows, call.columns,
+                   values(routine, call, None if single else _array_code.bundled()), single)
 
 
 def mean_molar_mass(x_ethanol, x_water, basis):
@@ -113,17 +155,17 @@ def check(temperature, x_ethanol, x_water, temperature_unit, basis):
     or the reason the property functions give an error for these arguments.
     T left out is not checked, as for the mean molar mass."""
     try:
-        rows, columns, points, mass = _points(temperature, x_ethanol, x_water, temperature_unit,
-                                              basis, needs_t=temperature is not None)
+        call = read(temperature, x_ethanol, x_water, temperature_unit, basis,
+                    needs_t=temperature is not None)
     except (ArgumentError, _library.LibraryMissing) as error:
         return str(error)
     texts = []
-    for p in points:
+    for p in points(call):
         said = []
         if p.t_kelvin is not None:
             warning = rules.temperature_warning(p.t_kelvin)
             if warning:
                 said.append(warning)
-        said.extend(rules.fraction_warnings(p.given[0], p.given[1], "mass" if mass else "mole"))
+        said.extend(rules.fraction_warnings(p.given[0], p.given[1], call.basis))
         texts.append("; ".join(said))
-    return _shaped(rows, columns, texts, _single(temperature, x_ethanol, x_water))
+    return _shaped(call.rows, call.columns, texts, _single(temperature, x_ethanol, x_water))
