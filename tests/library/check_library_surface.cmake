@@ -1,10 +1,18 @@
 # Checks the built shared library as the dynamic loader sees it:
-#   cmake -DLIBRARY=<path> -DNM=<nm> -DREADELF=<readelf> -P check_library_surface.cmake
-# - the dynamic symbol table defines exactly the five routines;
+#   cmake -DLIBRARY=<path> -DNM=<nm> -DREADELF=<readelf> [-DEXPORTS=a;b -DMODULE=ON]
+#         -P check_library_surface.cmake
+# - the dynamic symbol table defines exactly the five routines (or EXPORTS);
 # - it needs nothing at run time beyond the C and math libraries;
 # - it has no init or fini code of any kind, so loading runs nothing of ours;
-# - it has a soname with the major version.
-set(expected SU55IF_PULAVMOLW SU55IF_PULDMASS SU55IF_PULENTH SU55IF_PULMOLWTS SU55IF_PULVISC)
+# - it has a soname with the major version (a MODULE, loaded by its path
+#   only, has none).
+# The same checks serve the other native files hosts load beside it.
+if(DEFINED EXPORTS)
+  set(expected ${EXPORTS})
+  list(SORT expected)
+else()
+  set(expected SU55IF_PULAVMOLW SU55IF_PULDMASS SU55IF_PULENTH SU55IF_PULMOLWTS SU55IF_PULVISC)
+endif()
 
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
@@ -37,7 +45,7 @@ foreach(tag INIT FINI INIT_ARRAY FINI_ARRAY PREINIT_ARRAY TEXTREL)
     message(FATAL_ERROR "the library has a ${tag} entry: code would run at load or unload")
   endif()
 endforeach()
-if(NOT dynamic MATCHES "Library soname: \\[libewmix\\.so\\.[0-9]+\\]")
+if(NOT MODULE AND NOT dynamic MATCHES "Library soname: \\[libewmix\\.so\\.[0-9]+\\]")
   message(FATAL_ERROR "no versioned soname")
 endif()
 message(STATUS "exports: ${defined}; needs: ${needed}")
