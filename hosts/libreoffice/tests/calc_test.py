@@ -33,6 +33,8 @@ from xml.etree import ElementTree
 
 import uno
 from com.sun.star.beans import PropertyValue
+from com.sun.star.sheet import FormulaResult
+from com.sun.star.sheet.CellFlags import VALUE
 from com.sun.star.table.CellContentType import FORMULA
 
 OFFICE = "/usr/lib/libreoffice/program"
@@ -183,9 +185,11 @@ def properties(**values):
 
 
 def build_sheet(sheet, props_path):
-    """Writes the table and returns what each cell must hold:
-    {(column, row): ("value", float) | ("error", code) | ("text", str)}."""
+    """Writes the table and returns what each cell must hold,
+    {(column, row): ("value", float) | ("error", code) | ("text", str)},
+    and the array formulas to check against their single-cell twins."""
     expected = {}
+    twins = []
     header = ["T", "x1", "x2", "unit", "basis"] + [p[0] for p in PROPERTIES] + ["EWMIX.CHECK"]
     for column, text in enumerate(header):
         sheet.getCellByPosition(column, 0).setString(text)
@@ -244,12 +248,93 @@ def build_sheet(sheet, props_path):
     for n, point in enumerate(rows):
         i, j = divmod(n, len(fractions))
         expected[(1 + j, row + i)] = ("value", float(point["viscosity_Pa_s"]))
+    same_cells(sheet, expected, twins, row + len(temperatures) + 2)
     masses = sheet.getCellRangeByPosition(6, row, 7, row)
     masses.setArrayFormula("=ORG.EWMIX.CALC.FUNCTIONS.MOLARMASSES()")
     (point,), _ = props(["--T", "300", "--x1", "0", "--properties", "molar-masses"], props_path)
     expected[(6, row)] = ("value", float(point["molar_mass_ethanol_kg_per_kmol"]))
     expected[(7, row)] = ("value", float(point["molar_mass_water_kg_per_kmol"]))
-    return expected
+    return expected, twins
+
+
+# Array formulas over a column of ARRAY_POINTS rows, one more than a block of
+# the array code, of numbers and decimals in text cells, computed by the
+# extension's array module: each cell against the same formula in a cell of
+# its own, one point through the library's routine. (name, arguments after
+# T and x1.)
+ARRAY_POINTS = 257
+ARRAY_FORMULAS = [("VISCOSITY", ""), ("ENTHALPY", ";;\"C\";\"mass\""), ("DENSITY", ";0.5"),
+                  ("MEANMOLARMASS", None), ("CHECK", "")]
+
+
+def same_cells(sheet, expected, twins, first):
+    """Writes the inputs at row `first` on, each array formula beside its
+    single-cell twins (adding (column, first row, last row) of each to
+    `twins`), and an array formula over a range with an empty cell (an
+    error in every cell: the functions take no empty cell in a range)."""
+    inputs = []
+    for i in range(ARRAY_POINTS):
+        t = [298.15, 1.0, -5.0, 200.0, 300.0 + i / 7.0, 5e-324][i % 6]
+        x1 = [0.5, 0.0, 1.0, 1.25, i / 300.0, 0.3][i % 5]
+        inputs.append((repr(t) if i % 3 == 0 else t, repr(x1) if i % 4 == 1 else x1))
+    last = first + ARRAY_POINTS - 1
+    # A str is written as a text cell, a float as a number.
+    sheet.getCellRangeByPosition(0, first, 1, last).setDataArray(tuple(inputs))
+    for k, (name, rest) in enumerate(ARRAY_FORMULAS):
+        column = 2 + 2 * k
+
+        def call(t, x1):
+            if rest is None:  # the mean molar mass takes no T
+                return "=ORG.EWMIX.CALC.FUNCTIONS.%s(%s)" % (name, x1)
+            return "=ORG.EWMIX.CALC.FUNCTIONS.%s(%s;%s%s)" % (name, t, x1, rest)
+        sheet.getCellRangeByPosition(column, first, column, last).setArrayFormula(
+            call("A%d:A%d" % (first + 1, last + 1), "B%d:B%d" % (first + 1, last + 1)))
+        sheet.getCellRangeByPosition(column + 1, first, column + 1, last).setFormulaArray(
+            tuple((call("A%d" % (r + 1), "B%d" % (r + 1)),) for r in range(first, last + 1)))
+        twins.append((column, first, last))
+    # The first x1 of a copy of the column left empty: Err:502 in every cell,
+    # and CHECK says which cell (Calc hands an empty cell of a range over as
+    # an empty text).
+    gap = last + 2
+    sheet.getCellRangeByPosition(0, gap, 1, gap + ARRAY_POINTS - 1).setDataArray(
+        tuple((300.0, 0.5) for _ in range(ARRAY_POINTS)))
+    sheet.getCellRangeByPosition(1, gap, 1, gap).clearContents(VALUE)
+    ranges = "A%d:A%d;B%d:B%d" % (gap + 1, gap + ARRAY_POINTS, gap + 1, gap + ARRAY_POINTS)
+    sheet.getCellRangeByPosition(2, gap, 2, gap + ARRAY_POINTS - 1).setArrayFormula(
+        "=ORG.EWMIX.CALC.FUNCTIONS.VISCOSITY(%s)" % ranges)
+    for i in range(ARRAY_POINTS):
+        expected[(2, gap + i)] = ("error", ILLEGAL_ARGUMENT)
+    sheet.getCellByPosition(3, gap).Formula = "=ORG.EWMIX.CALC.FUNCTIONS.CHECK(%s)" % ranges
+    expected[(3, gap)] = ("text", "x(ethanol) (row 1, column 1 of the range): '' is not a number")
+
+
+def error_rows(cells, first):
+    """{row: Calc's error code} of the cells of a one-column range whose
+    formula gives an error."""
+    found = {}
+    for block in cells.queryFormulaCells(FormulaResult.ERROR).getRangeAddresses():
+        for row in range(block.StartRow, block.EndRow + 1):
+            found[row] = cells.getCellByPosition(0, row - first).getError()
+    return found
+
+
+def check_twins(sheet, twins, where):
+    """Each array formula's cells against its single-cell twins, one column
+    to the right: the same bits, text or error code (read a column at a
+    time, as cell by cell through UNO takes seconds)."""
+    for column, first, last in twins:
+        mine = sheet.getCellRangeByPosition(column, first, column, last)
+        alone = sheet.getCellRangeByPosition(column + 1, first, column + 1, last)
+        errors, alone_errors = error_rows(mine, first), error_rows(alone, first)
+        if errors != alone_errors:
+            fail("%s: column %d's errors %s, the cells alone %s" % (where, column + 1, errors,
+                                                                  alone_errors))
+        for i, ((a,), (b,)) in enumerate(zip(mine.getDataArray(), alone.getDataArray())):
+            if first + i in errors:
+                continue
+            if type(a) is not type(b) or (a != b if isinstance(a, str) else not same(a, b)):
+                fail("%s: row %d column %d: %r, the cell alone %r" % (where, first + i + 1,
+                                                                      column + 1, a, b))
 
 
 def check_cells(sheet, expected, where):
@@ -379,7 +464,7 @@ def main():
 
         document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,
                                                 properties(Hidden=True))
-        expected = build_sheet(document.Sheets.getByIndex(0), args.props)
+        expected, twins = build_sheet(document.Sheets.getByIndex(0), args.props)
         ods = uno.systemPathToFileUrl(os.path.join(args.work, "table.ods"))
         document.storeToURL(ods, properties(FilterName="calc8"))
         document.close(True)
@@ -389,6 +474,9 @@ def main():
         document = desktop.loadComponentFromURL(ods, "_blank", 0, properties(Hidden=True))
         document.calculateAll()
         check_cells(document.Sheets.getByIndex(0), expected, "table.ods")
+        check_twins(document.Sheets.getByIndex(0), twins, "table.ods")
+        print("%d array formulas of %d cells checked against the cells alone"
+              % (len(twins), ARRAY_POINTS))
         xlsx = os.path.join(args.work, "table.xlsx")
         document.storeToURL(uno.systemPathToFileUrl(xlsx),
                             properties(FilterName="Calc MS Excel 2007 XML"))
