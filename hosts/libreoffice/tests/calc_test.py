@@ -147,8 +147,8 @@ def install(oxt, work):
     return home, profile
 
 
-def connect(profile, work):
-    pipe = "ewmix-calc-test-%d" % os.getpid()
+def connect(profile, work, pipe=None):
+    pipe = pipe or "ewmix-calc-test-%d" % os.getpid()
     office = subprocess.Popen(
         [os.path.join(OFFICE, "soffice"), "--headless", "--invisible", "--nologo", "--norestore",
          "--nodefault", "--nolockcheck", "-env:UserInstallation=" + profile,

@@ -10,6 +10,7 @@ keeps all 17 digits of a value; any other text is an error."""
 import math
 import re
 from array import array
+from itertools import chain
 
 
 class ArgumentError(Exception):
@@ -69,18 +70,14 @@ def _numbers(rows):
     flat array('d') of their values, read by array's own conversion, which
     gives each the value _number gives it. None for any other rows, or when
     the values are not all finite (a finite sum has no infinity or NaN in
-    it): then _number reads each cell and names the one at fault."""
-    kinds = set()
-    for row in rows:
-        if len(row) != len(rows[0]):
-            return None
-        kinds.update(map(type, row))
-    if not kinds <= _NUMBER_TYPES:
+    it): then _number reads each cell and names the one at fault. Every step
+    is one of Python's own loops, not a loop of Python statements per cell."""
+    if len(set(map(len, rows))) != 1:
         return None
-    values = array("d")
+    if not set(map(type, chain.from_iterable(rows))) <= _NUMBER_TYPES:
+        return None
     try:
-        for row in rows:
-            values.extend(row)
+        values = array("d", chain.from_iterable(rows))
     except OverflowError:  # an int beyond binary64's range
         return None
     return values if math.isfinite(sum(values)) else None
@@ -102,7 +99,8 @@ def matrix(value, what):
     """The argument as a Matrix of floats (a flat array('d') of them);
     ArgumentError names `what` and, in a range, the cell."""
     if isinstance(value, (tuple, list)):
-        rows = [tuple(row) if isinstance(row, (tuple, list)) else (row,) for row in value]
+        rows = value if set(map(type, value)) == {tuple} else \
+            [tuple(row) if isinstance(row, (tuple, list)) else (row,) for row in value]
         if not rows or not rows[0]:
             raise ArgumentError("%s: an empty range" % what)
         columns = len(rows[0])

@@ -113,7 +113,8 @@ def values(routine, call, arrays):
 def _shaped(rows, columns, values, single):
     if single:
         return values[0]
-    return tuple(tuple(values[r * columns:(r + 1) * columns]) for r in range(rows))
+    # Rows of `columns` values each: zip takes them from one iterator in turn.
+    return tuple(zip(*[iter(values)] * columns))
 
 
 def _single(*arguments):
