@@ -54,7 +54,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${top}/spreadsheets/ewmix.oxt
                 WORKING_DIRECTORY ${WORK_DIR}/oxt RESULT_VARIABLE rc)
 foreach(file META-INF/manifest.xml description.xml ewmix.rdb ewmix_calc.py CalcAddIns.xcu
              pythonpath/ewmix_sheet/functions.py pythonpath/ewmix_sheet/input-rules.json
-             lib/windows-${oxt_machine}/ewmix.dll)
+             lib/windows-${oxt_machine}/ewmix.dll
+             lib/windows-${oxt_machine}/ewmix_calc_arrays.dll)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK_DIR}/oxt/${file})
     message(FATAL_ERROR "spreadsheets/ewmix.oxt lacks ${file}")
   endif()
@@ -76,6 +77,22 @@ code_of(unpacked/${ZIP_NAME}/bin/ewmix.dll zip_dump)
 if(NOT oxt_dump STREQUAL zip_dump)
   message(FATAL_ERROR "the ewmix.dll in spreadsheets/ewmix.oxt is not the zip's bin/ewmix.dll")
 endif()
+
+# The extension's array module exports its one entry point, and takes only
+# the system's DLL and the universal C runtime.
+ewmix_run_checked(${logged} ${OBJDUMP} -p oxt/lib/windows-${oxt_machine}/ewmix_calc_arrays.dll)
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" exports "${output}")
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z0-9_@]+" names "${exports}")
+string(REGEX REPLACE "\\[ *[0-9]+\\] " "" names "${names}")
+if(NOT names STREQUAL "ewmix_calc_table")
+  message(FATAL_ERROR "the .oxt's ewmix_calc_arrays.dll exports ${names}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${output}")
+foreach(import IN LISTS imports)
+  if(NOT import MATCHES "^DLL Name: (KERNEL32\\.dll|api-ms-win-crt-[a-z0-9-]+\\.dll)$")
+    message(FATAL_ERROR "the .oxt's ewmix_calc_arrays.dll imports more: ${import}")
+  endif()
+endforeach()
 
 # 32-bit Office's stdcall entries, under their plain names and nothing else.
 if(BITS EQUAL 32)
