@@ -68,8 +68,7 @@ static void evaluate_block(int property, int64_t n, const double *t, const doubl
  * a table of negative or overflowing size.
  */
 EWMIX_CALC_EXPORT int ewmix_calc_table(int property, int64_t rows, int64_t columns,
-                                       const ewmix_calc_cells *t,
-                                       const ewmix_calc_cells *x_ethanol,
+                                       const ewmix_calc_cells *t, const ewmix_calc_cells *x_ethanol,
                                        const ewmix_calc_cells *x_water, const double *t_offset,
                                        const double *molar_masses, double *result) {
   double t_block[BLOCK], x1_block[BLOCK], x2_block[BLOCK];

@@ -65,8 +65,8 @@ int main(int argc, char **argv) {
   HMODULE module = LoadLibraryA("ewmix_calc_arrays.dll");
   (void)argc;
   (void)argv;
-  table = module ? (table_function *)(void (*)(void))GetProcAddress(module, "ewmix_calc_table")
-                 : NULL;
+  table =
+      module ? (table_function *)(void (*)(void))GetProcAddress(module, "ewmix_calc_table") : NULL;
 #else
   void *module = argc > 1 ? dlopen(argv[1], RTLD_NOW | RTLD_LOCAL) : NULL;
   table = module ? (table_function *)(uintptr_t)dlsym(module, "ewmix_calc_table") : NULL;
@@ -75,8 +75,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "the array module or its ewmix_calc_table cannot be loaded\n");
     return 1;
   }
-  SU55IF_PULMOLWTS(NULL, NULL, molar_masses, &ewmix_point_components, NULL, ewmix_point_slot,
-                   NULL);
+  SU55IF_PULMOLWTS(NULL, NULL, molar_masses, &ewmix_point_components, NULL, ewmix_point_slot, NULL);
   /* Inside and far outside the liquid range: T <= 0, the viscosity's
    * overflow near 1 K, huge and subnormal T; fractions outside [0, 1], zero
    * and cancelling masses. */
@@ -123,9 +122,10 @@ int main(int argc, char **argv) {
             ++compared;
             if (!same(got, want)) {
               if (++differ <= 10) {
-                printf("property %d, variant %d, %dx%d table, point (%d, %d): %.17g, the "
-                       "routine %.17g\n",
-                       property, variant, (int)rows, (int)columns, (int)r, (int)c, got, want);
+                printf(
+                    "property %d, variant %d, %dx%d table, point (%d, %d): %.17g, the "
+                    "routine %.17g\n",
+                    property, variant, (int)rows, (int)columns, (int)r, (int)c, got, want);
               }
             }
           }
