@@ -110,11 +110,11 @@ def values(routine, call, arrays):
                   for p in points(call)])
 
 
-def _shaped(rows, columns, values, single):
+def _shaped(rows, columns, cells, single):
     if single:
-        return values[0]
-    # Rows of `columns` values each: zip takes them from one iterator in turn.
-    return tuple(zip(*[iter(values)] * columns))
+        return cells[0]
+    # Rows of `columns` cells each: zip takes them from one iterator in turn.
+    return tuple(zip(*[iter(cells)] * columns))
 
 
 def _single(*arguments):
