@@ -12,7 +12,10 @@ three, so a file holds each value rounded to 15 digits, and only a
 recalculation gives back the exact one.
 Run by Debian's python3, which has LibreOffice's uno module:
 
-    python3 calc_test.py --oxt ewmix.oxt --props ewmix-props --work DIR
+    python3 calc_test.py --oxt ewmix.oxt --props ewmix-props --work DIR [--planted]
+
+With --planted, the .oxt's array module is one with a fault planted, and
+the test passes only if the array formulas' check finds it.
 """
 
 import argparse
@@ -445,6 +448,9 @@ def main():
     parser.add_argument("--oxt", required=True)
     parser.add_argument("--props", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--planted", action="store_true",
+                        help="the .oxt's array module has a planted fault, which the array "
+                             "formulas' check against the cells alone must find")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -474,7 +480,9 @@ def main():
         document = desktop.loadComponentFromURL(ods, "_blank", 0, properties(Hidden=True))
         document.calculateAll()
         check_cells(document.Sheets.getByIndex(0), expected, "table.ods")
+        before_twins = len(failures)
         check_twins(document.Sheets.getByIndex(0), twins, "table.ods")
+        caught = len(failures) > before_twins
         print("%d array formulas of %d cells checked against the cells alone"
               % (len(twins), ARRAY_POINTS))
         xlsx = os.path.join(args.work, "table.xlsx")
@@ -503,6 +511,9 @@ def main():
         if home.startswith("/tmp/"):
             shutil.rmtree(home, ignore_errors=True)
     print("LibreOffice test: %.1f s" % (time.time() - start))
+    if args.planted:
+        print("the planted fault was %s" % ("caught" if caught else "NOT caught"))
+        return 0 if caught else 1
     if failures:
         print("%d failures" % len(failures))
         return 1
