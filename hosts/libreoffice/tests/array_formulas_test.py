@@ -79,6 +79,8 @@ def cases():
     # What a range refuses, the same whichever way its points are computed.
     mixed = as_text(fractions(400))
     mixed[300] = None
+    yield "a missing value at 301", column(temperatures(400)), column(mixed), None, None, None
+    mixed[300] = ""  # an empty cell, as Calc hands it over in a range
     yield "an empty cell at 301", column(temperatures(400)), column(mixed), None, None, None
     mixed[300] = "0.5 mol"
     yield "a word at 301", column(temperatures(400)), column(mixed), None, None, None
