@@ -25,9 +25,23 @@ constexpr bool names_a_place(std::int64_t position) noexcept {
 // largest_offset one below a power of two, the offsets are all at most
 // largest_offset exactly when their bitwise or is.
 static_assert((largest_offset & (largest_offset + 1)) == 0, "2^k - 1");
-template <class... Positions>
-constexpr bool name_places(Positions... positions) noexcept {
-  return ((static_cast<std::uint64_t>(positions) - 1u) | ...) <= largest_offset;
+//
+// The offsets are or-ed in the order given, each into the one before: left
+// to itself, GCC reassociates the ors so that the first result lands in a
+// fresh register, which costs an instruction and, with more positions, a
+// saved register on the hot path.
+inline void keep_in_place(std::uint64_t& value) noexcept {
+#if defined(__GNUC__)
+  __asm__("" : "+r"(value));
+#else
+  static_cast<void>(value);
+#endif
+}
+template <class Position, class... Positions>
+inline bool name_places(Position first, Positions... positions) noexcept {
+  std::uint64_t any = static_cast<std::uint64_t>(first) - 1u;
+  ((any |= static_cast<std::uint64_t>(positions) - 1u, keep_in_place(any)), ...);
+  return any <= largest_offset;
 }
 
 // Element `position` of `vector`, counting from 1. Only for a position that

@@ -216,12 +216,26 @@ constexpr Controls with_result_bits_of(Controls caller, Controls now) noexcept {
   return (now & ~result_bits) | (caller & result_bits);
 }
 
+// EWMIX_RARE_PATH marks a routine's path for the rare calls (another
+// environment, another count, positions that name no place), which its hot
+// path reaches by a jump with the routine's own arguments in their own
+// registers. Unlike EWMIX_COLD it does not say cold: GCC would then move the
+// branch to it into a section of cold code of its own, out of reach of a
+// two-byte jump, where after the hot path's return it costs nothing; and
+// noipa keeps GCC from dropping its unused parameters, which would have the
+// hot path move arguments into other registers before the jump.
 #if defined(__GNUC__)
 #define EWMIX_EXPECT_TRUE(condition) __builtin_expect(!!(condition), 1)
 #define EWMIX_COLD __attribute__((cold, noinline))
+#if defined(__clang__)
+#define EWMIX_RARE_PATH __attribute__((noinline))
+#else
+#define EWMIX_RARE_PATH __attribute__((noipa))
+#endif
 #else
 #define EWMIX_EXPECT_TRUE(condition) (condition)
 #define EWMIX_COLD __declspec(noinline)
+#define EWMIX_RARE_PATH __declspec(noinline)
 #endif
 
 // The routine's signature, the host's argument list. A reference, not a
@@ -236,12 +250,13 @@ using RoutineBody = void (&)(const double*, const std::int64_t*, double*, const 
 // argument: with the very argument list of the routine, the call from the
 // routine is a jump, and the default path needs no stack frame for it.
 template <RoutineBody Body>
-EWMIX_COLD void in_default_environment(const double* xval, const std::int64_t* nc, double* yval,
-                                       const std::int64_t* ncy, const std::int64_t* ixpos,
-                                       const std::int64_t* iypos, void* spare) noexcept {
+EWMIX_RARE_PATH void in_default_environment(const double* xval, const std::int64_t* nc,
+                                            double* yval, const std::int64_t* ncy,
+                                            const std::int64_t* ixpos,
+                                            const std::int64_t* iypos) noexcept {
   const Controls caller = read_controls();
   write_controls(caller & ~result_bits);
-  Body(xval, nc, yval, ncy, ixpos, iypos, spare);
+  Body(xval, nc, yval, ncy, ixpos, iypos, nullptr);
   write_controls(with_result_bits_of(caller, read_controls()));
 }
 
@@ -255,7 +270,7 @@ inline void in_library_environment(const double* xval, const std::int64_t* nc, d
     Body(xval, nc, yval, ncy, ixpos, iypos, spare);
     return;
   }
-  in_default_environment<Body>(xval, nc, yval, ncy, ixpos, iypos, spare);
+  in_default_environment<Body>(xval, nc, yval, ncy, ixpos, iypos);
 }
 
 // The same for a loop over many points (src/arrays): one check for the

@@ -75,9 +75,10 @@ inline Composition composition_read(std::int64_t n, const double* x) noexcept {
 // form, for every call, out of line. Only the first is on the hot path,
 // which then fits in two 64-byte lines of code with the check of the
 // caller's environment.
-EWMIX_COLD void mean_molar_mass_in_general(const double* xval, const std::int64_t* nc, double* yval,
-                                           const std::int64_t* iypos,
-                                           const std::int64_t* ixpos) noexcept {
+EWMIX_RARE_PATH void mean_molar_mass_in_general(const double* xval, const std::int64_t* nc,
+                                                double* yval, const std::int64_t* /*ncy*/,
+                                                const std::int64_t* ixpos,
+                                                const std::int64_t* iypos) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[0]) : !names_a_place(iypos[0])) return;
   const std::int64_t n = *nc;
@@ -87,21 +88,22 @@ EWMIX_COLD void mean_molar_mass_in_general(const double* xval, const std::int64_
 }
 
 void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
-                     const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                     const std::int64_t* iypos, void* /*spare*/) noexcept {
+                     const std::int64_t* ncy, const std::int64_t* ixpos, const std::int64_t* iypos,
+                     void* /*spare*/) noexcept {
   if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[0]))) {
     const double* const x = place(xval, ixpos[0]);
     const double result = properties::mean_molar_mass(x[0], x[1]);
     *place(yval, iypos[0]) = result;
     return;
   }
-  mean_molar_mass_in_general(xval, nc, yval, iypos, ixpos);
+  mean_molar_mass_in_general(xval, nc, yval, ncy, ixpos, iypos);
 }
 
 // The density reads neither the temperature nor the second input.
-EWMIX_COLD void mass_density_in_general(const double* xval, const std::int64_t* nc, double* yval,
-                                        const std::int64_t* iypos,
-                                        const std::int64_t* ixpos) noexcept {
+EWMIX_RARE_PATH void mass_density_in_general(const double* xval, const std::int64_t* nc,
+                                             double* yval, const std::int64_t* /*ncy*/,
+                                             const std::int64_t* ixpos,
+                                             const std::int64_t* iypos) noexcept {
   const bool reads_x = reads_composition(nc);
   if (reads_x ? !name_places(iypos[0], ixpos[2]) : !names_a_place(iypos[0])) return;
   const std::int64_t n = *nc;
@@ -110,23 +112,23 @@ EWMIX_COLD void mass_density_in_general(const double* xval, const std::int64_t* 
   *slot = properties::mass_density(n, x.x1, x.x2);
 }
 
-void mass_density(const double* xval, const std::int64_t* nc, double* yval,
-                  const std::int64_t* /*ncy*/, const std::int64_t* ixpos, const std::int64_t* iypos,
-                  void* /*spare*/) noexcept {
+void mass_density(const double* xval, const std::int64_t* nc, double* yval, const std::int64_t* ncy,
+                  const std::int64_t* ixpos, const std::int64_t* iypos, void* /*spare*/) noexcept {
   if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[2]))) {
     const double* const x = place(xval, ixpos[2]);
     const double result = properties::mass_density(x[0], x[1]);
     *place(yval, iypos[0]) = result;
     return;
   }
-  mass_density_in_general(xval, nc, yval, iypos, ixpos);
+  mass_density_in_general(xval, nc, yval, ncy, ixpos, iypos);
 }
 
 // The enthalpy reads the temperature and the composition for a count of one
 // or more, and never the second input.
-EWMIX_COLD void molar_enthalpy_in_general(const double* xval, const std::int64_t* nc, double* yval,
-                                          const std::int64_t* iypos,
-                                          const std::int64_t* ixpos) noexcept {
+EWMIX_RARE_PATH void molar_enthalpy_in_general(const double* xval, const std::int64_t* nc,
+                                               double* yval, const std::int64_t* /*ncy*/,
+                                               const std::int64_t* ixpos,
+                                               const std::int64_t* iypos) noexcept {
   const bool reads_inputs = reads_composition(nc);
   if (reads_inputs ? !name_places(iypos[0], ixpos[0], ixpos[2]) : !names_a_place(iypos[0])) {
     return;
@@ -139,8 +141,8 @@ EWMIX_COLD void molar_enthalpy_in_general(const double* xval, const std::int64_t
 }
 
 void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
-                    const std::int64_t* /*ncy*/, const std::int64_t* ixpos,
-                    const std::int64_t* iypos, void* /*spare*/) noexcept {
+                    const std::int64_t* ncy, const std::int64_t* ixpos, const std::int64_t* iypos,
+                    void* /*spare*/) noexcept {
   if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[0], ixpos[2]))) {
     const double t = *place(xval, ixpos[0]);
     const double* const x = place(xval, ixpos[2]);
@@ -148,7 +150,7 @@ void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
     *place(yval, iypos[0]) = result;
     return;
   }
-  molar_enthalpy_in_general(xval, nc, yval, iypos, ixpos);
+  molar_enthalpy_in_general(xval, nc, yval, ncy, ixpos, iypos);
 }
 
 // The viscosity always reads the temperature and both mole fractions; it
