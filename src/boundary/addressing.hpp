@@ -21,22 +21,25 @@ constexpr bool names_a_place(std::int64_t position) noexcept {
   return static_cast<std::uint64_t>(position) - 1u <= largest_offset;
 }
 
-// Whether every one of the positions names a place, in one test: with
-// largest_offset one below a power of two, the offsets are all at most
-// largest_offset exactly when their bitwise or is.
-static_assert((largest_offset & (largest_offset + 1)) == 0, "2^k - 1");
-//
-// The offsets are or-ed in the order given, each into the one before: left
-// to itself, GCC reassociates the ors so that the first result lands in a
-// fresh register, which costs an instruction and, with more positions, a
-// saved register on the hot path.
+// An empty asm that makes `value` opaque to the compiler at that point, so
+// that it keeps the operations on it in the order written (x86-64 with GCC
+// or Clang, where it was measured; elsewhere nothing).
 inline void keep_in_place(std::uint64_t& value) noexcept {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(__x86_64__)
   __asm__("" : "+r"(value));
 #else
   static_cast<void>(value);
 #endif
 }
+
+// Whether every one of the positions names a place, in one test: with
+// largest_offset one below a power of two, the offsets are all at most
+// largest_offset exactly when their bitwise or is. The offsets are or-ed in
+// the order given, each into the one before: left to itself, GCC
+// reassociates the ors so that the first result lands in a fresh register,
+// which costs the hot path an instruction and, with three positions, a
+// saved register.
+static_assert((largest_offset & (largest_offset + 1)) == 0, "2^k - 1");
 template <class Position, class... Positions>
 inline bool name_places(Position first, Positions... positions) noexcept {
   std::uint64_t any = static_cast<std::uint64_t>(first) - 1u;

@@ -247,8 +247,11 @@ using RoutineBody = void (&)(const double*, const std::int64_t*, double*, const 
 
 // `Body` in round-to-nearest with the flushes off, for a caller that chose
 // otherwise. It reads the controls again rather than take them as an
-// argument: with the very argument list of the routine, the call from the
-// routine is a jump, and the default path needs no stack frame for it.
+// argument: with the routine's own arguments in their own registers, the
+// call from the routine is a jump, and the default path needs no stack
+// frame for it. SPARE, which no routine reads, is not among them: as the
+// seventh argument it lies on the stack, and passing it on had GCC load it
+// and save a register on the hot path; the body gets a null pointer.
 template <RoutineBody Body>
 EWMIX_RARE_PATH void in_default_environment(const double* xval, const std::int64_t* nc,
                                             double* yval, const std::int64_t* ncy,

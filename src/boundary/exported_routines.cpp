@@ -73,8 +73,10 @@ inline Composition composition_read(std::int64_t n, const double* x) noexcept {
 // the call hosts make (two components or more, every position naming a
 // place) straight through, inline in the exported routine; and the general
 // form, for every call, out of line. Only the first is on the hot path,
-// which then fits in two 64-byte lines of code with the check of the
-// caller's environment.
+// which then stays short: with the check of the caller's environment, the
+// mean molar mass fits in two 64-byte lines of code in every copy, the
+// density in two in the copies that read the register and in three with
+// the probe (docs/x86-64-copies.md has the measurements).
 EWMIX_RARE_PATH void mean_molar_mass_in_general(const double* xval, const std::int64_t* nc,
                                                 double* yval, const std::int64_t* /*ncy*/,
                                                 const std::int64_t* ixpos,
