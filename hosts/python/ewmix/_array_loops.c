@@ -2,13 +2,14 @@
  * The Python package's array loops (see _array_loops.h).
  *
  * The broadcast is walked as rows along its last axis; each row is taken in
- * blocks of a few hundred points: the block is evaluated, then its inputs and
- * errnos are checked against the input rules. The evaluation of a block is
- * one function, evaluate_block, so that the way a block is computed is a
- * change in one place: for the four properties, one call of the array code
- * over the block's gathered inputs (the caller's environment checked once
- * for the block); for a routine the package names no property of, one call
- * of the exported routine per point.
+ * blocks of a few hundred points, each block in one pass while it is in the
+ * cache (run_block): its inputs checked against the input rules, then
+ * evaluated, then its errnos looked at. A row that is contiguous binary64
+ * (numpy's usual layout) is read and written where it is; any other is
+ * gathered into the block's scratch first. For the four properties a block
+ * is one call of the array code (the caller's environment checked once for
+ * the block); for a routine the package names no property of, one call of
+ * the exported routine per point.
  */
 #include "_array_loops.h"
 #include "arrays/ewmix_arrays.h"
@@ -33,6 +34,7 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
 }
 #endif
 #include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 enum { BLOCK = 256 };
@@ -67,82 +69,28 @@ static double load(const char *p) {
 
 static void store(char *p, double value) { memcpy(p, &value, sizeof value); }
 
-/* A block's inputs, gathered contiguous as they are read for the calls, so
- * that the rules' check runs over them as a vector loop. */
+/* A block's operands, each as binary64s one after another: the caller's
+ * own memory where its row is such (native, aligned, unit stride), else
+ * gathered here; and the results, the rules and errnos of its points. */
 typedef struct {
-  /* One more than a block, for an odd count's pair (pad_to_pairs). */
-  double t[BLOCK + 1], x1[BLOCK + 1], x2[BLOCK + 1];
+  double t[BLOCK], x1[BLOCK], x2[BLOCK], result[BLOCK];
   int errnos[BLOCK];
-  int any_errno;
-} block_inputs;
+  int32_t broken[BLOCK];
+} block_scratch;
 
-/* n points (at most BLOCK) of one row: T (if the routine takes it), x(1)
- * and x(2) (NULL: 1 - x(1)) at their strides, the result into out; the
- * inputs, and the errno each point left where the routine sets errno, into
- * `seen`. Each point is laid out as every host of the tree lays out one
- * (ewmix_point_layout.h), and as the package's per-point calls do. */
-/* The block through the array code: its gathered inputs, contiguous, in
- * one call; the results and errnos back to their places. */
-static void evaluate_block_by_array_code(const ewmix_loops_call *call, int64_t n, char *out,
-                                         int64_t out_step, block_inputs *seen) {
-  double result[BLOCK];
-  int any_errno = 0;
-  switch (call->property) {
-    case EWMIX_LOOPS_PROPERTY_MEAN_MOLAR_MASS:
-      ewmix_array_mean_molar_mass(n, seen->x1, 1, seen->x2, 1, result, 1);
-      break;
-    case EWMIX_LOOPS_PROPERTY_DENSITY:
-      ewmix_array_density(n, seen->x1, 1, seen->x2, 1, result, 1);
-      break;
-    case EWMIX_LOOPS_PROPERTY_ENTHALPY:
-      ewmix_array_enthalpy(n, seen->t, 1, seen->x1, 1, seen->x2, 1, result, 1);
-      break;
-    default:
-      any_errno = ewmix_array_viscosity(n, seen->t, 1, seen->x1, 1, seen->x2, 1, result, 1,
-                                        seen->errnos, 1) != 0;
-      break;
-  }
-  for (int64_t i = 0; i < n; ++i) store(out + i * out_step, result[i]);
-  seen->any_errno = call->sets_errno ? any_errno : 0;
+/* Where no temperature is taken: zeros, which pass its (open) bounds. */
+static const double no_temperature[BLOCK];
+
+static int contiguous(const char *p, int64_t step) {
+  return step == (int64_t)sizeof(double) && (uintptr_t)p % sizeof(double) == 0;
 }
 
-static void evaluate_block(const ewmix_loops_call *call, int64_t n, const char *t, int64_t t_step,
-                           const char *x1, int64_t x1_step, const char *x2, int64_t x2_step,
-                           char *out, int64_t out_step, block_inputs *seen) {
-  if (call->routine != NULL && call->property != 0) {
-    for (int64_t i = 0; i < n; ++i) {
-      seen->t[i] = t != NULL ? load(t + i * t_step) : 0.0;
-      const double x_ethanol = load(x1 + i * x1_step);
-      seen->x1[i] = x_ethanol;
-      seen->x2[i] = x2 != NULL ? load(x2 + i * x2_step) : 1.0 - x_ethanol;
-    }
-    evaluate_block_by_array_code(call, n, out, out_step, seen);
-    return;
-  }
-  const int64_t *positions = call->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
-  double xval[EWMIX_POINT_VALUES];
-  ewmix_point_values(xval, 0.0, 0.0, 0.0);
-  int any_errno = 0;
-  for (int64_t i = 0; i < n; ++i) {
-    if (t != NULL) xval[EWMIX_POINT_T] = load(t + i * t_step);
-    const double x_ethanol = load(x1 + i * x1_step);
-    xval[EWMIX_POINT_X1] = x_ethanol;
-    xval[EWMIX_POINT_X2] = x2 != NULL ? load(x2 + i * x2_step) : 1.0 - x_ethanol;
-    seen->t[i] = xval[EWMIX_POINT_T];
-    seen->x1[i] = xval[EWMIX_POINT_X1];
-    seen->x2[i] = xval[EWMIX_POINT_X2];
-    if (call->routine == NULL) continue; /* the rules alone */
-    double result = NAN;
-    if (call->sets_errno) errno = 0;
-    call->routine(xval, &ewmix_point_components, &result, &ewmix_point_components, positions,
-                  ewmix_point_slot, NULL);
-    if (call->sets_errno) {
-      seen->errnos[i] = errno;
-      any_errno |= seen->errnos[i];
-    }
-    store(out + i * out_step, result);
-  }
-  seen->any_errno = any_errno;
+/* n values from p at byte steps, as contiguous binary64s: p itself where it
+ * is one, else copied into `buffer`. */
+static const double *operand(const char *p, int64_t step, int64_t n, double *buffer) {
+  if (contiguous(p, step)) return (const double *)(const void *)p;
+  for (int64_t i = 0; i < n; ++i) buffer[i] = load(p + i * step);
+  return buffer;
 }
 
 /* Whether any point of the block may break a rule: every bound tested at
@@ -177,12 +125,30 @@ static bounds ready_bounds(const ewmix_loops_rules *rules, int has_t) {
   return b;
 }
 
+/* A block's operands for the check: x2 NULL means 1 - x(1). */
+typedef struct {
+  const double *t, *x1, *x2;
+} block_operands;
+
+/* Points i and i + 1 (i + 1 < n), or point i twice (the last of an odd
+ * count). */
+static inline pair_of_doubles pair_at(const double *p, int64_t i, int64_t n) {
+  pair_of_doubles v;
+  if (i + 1 < n) {
+    memcpy(&v, &p[i], sizeof v);
+  } else {
+    v[0] = p[i];
+    v[1] = p[i];
+  }
+  return v;
+}
+
 /* -1 for each of points i and i + 1 that passes every bound, else 0. */
-static inline pair_of_masks sound_pair(const bounds *b, const block_inputs *seen, int64_t i) {
-  pair_of_doubles t, x1, x2;
-  memcpy(&t, &seen->t[i], sizeof t);
-  memcpy(&x1, &seen->x1[i], sizeof x1);
-  memcpy(&x2, &seen->x2[i], sizeof x2);
+static inline pair_of_masks sound_pair(const bounds *b, const block_operands *in, int64_t i,
+                                       int64_t n) {
+  const pair_of_doubles t = pair_at(in->t, i, n);
+  const pair_of_doubles x1 = pair_at(in->x1, i, n);
+  const pair_of_doubles x2 = in->x2 != NULL ? pair_at(in->x2, i, n) : b->one - x1;
   /* |x1 + x2 - 1|, the sign bit cleared. */
   const pair_of_doubles off_one =
       (pair_of_doubles)((pair_of_masks)(x1 + x2 - b->one) & b->magnitude);
@@ -190,20 +156,14 @@ static inline pair_of_masks sound_pair(const bounds *b, const block_inputs *seen
          (x2 <= b->high) & (off_one <= b->tolerance);
 }
 
-/* A block of an odd count is tested with its last point twice. */
-static void pad_to_pairs(int64_t n, block_inputs *seen) {
-  if (n & 1) {
-    seen->t[n] = seen->t[n - 1];
-    seen->x1[n] = seen->x1[n - 1];
-    seen->x2[n] = seen->x2[n - 1];
-  }
-}
-
-static int any_out_of_bounds(const bounds *b, int64_t n, const block_inputs *seen) {
+static int any_out_of_bounds(const bounds *b, int64_t n, const block_operands *in) {
   /* The pairs that pass are counted (a sum, rather than a running AND,
-   * keeps the loop in vector registers). */
+   * keeps the loop in vector registers); the full pairs first, so that
+   * their loop has no test for the odd end. */
   pair_of_masks passed = {0, 0};
-  for (int64_t i = 0; i < n; i += 2) passed += sound_pair(b, seen, i);
+  const int64_t full = n & ~(int64_t)1;
+  for (int64_t i = 0; i < full; i += 2) passed += sound_pair(b, in, i, full);
+  if (full < n) passed += sound_pair(b, in, full, n);
   const int64_t pairs = (n + 1) / 2;
   return !((passed[0] == -pairs) & (passed[1] == -pairs));
 }
@@ -229,48 +189,138 @@ static int32_t broken_rules(const ewmix_loops_rules *rules, int has_t, double t,
   return broken;
 }
 
+/* The rules each point of a block breaks, into broken[]; whether any does.
+ * Only the pairs that fail the bounds are looked at rule by rule. */
+static int block_rules(const ewmix_loops_call *call, const bounds *b, int64_t n,
+                       const block_operands *in, int32_t *broken) {
+  if (!any_out_of_bounds(b, n, in)) return 0;
+  int any = 0;
+  for (int64_t i = 0; i < n; i += 2) {
+    const pair_of_masks sound = sound_pair(b, in, i, n);
+    for (int64_t k = 0; k < 2 && i + k < n; ++k) {
+      const int64_t j = i + k;
+      const double x1 = in->x1[j];
+      broken[j] = sound[k] != 0 ? 0
+                                : broken_rules(call->rules, call->t != NULL, in->t[j], x1,
+                                               in->x2 != NULL ? in->x2[j] : 1.0 - x1);
+      any |= broken[j];
+    }
+  }
+  return any != 0;
+}
+
 typedef struct {
   ewmix_loops_flag *flags;
   int64_t capacity;
   int64_t count;
+  ewmix_loops_counts counts;
 } flag_list;
 
-static void note(flag_list *list, int64_t index, int32_t rules, int error) {
-  ewmix_loops_flag *flag = &list->flags[list->count++];
-  flag->index = index;
-  flag->rules = rules;
-  flag->error = error;
+/* The flags of a block's points that broke a rule (`broken`, NULL: none
+ * did) or set errno (`errnos`, NULL: none did), in order; `first` is the
+ * block's first flat index. */
+static void note_block(flag_list *list, int64_t first, int64_t n, const int32_t *broken,
+                       const int *errnos) {
+  for (int64_t j = 0; j < n; ++j) {
+    const int32_t rules = broken != NULL ? broken[j] : 0;
+    const int error = errnos != NULL ? errnos[j] : 0;
+    if ((rules | error) == 0) continue;
+    ewmix_loops_flag *flag = &list->flags[list->count++];
+    flag->index = first + j;
+    flag->rules = rules;
+    flag->error = error;
+    for (int bit = 0; bit < EWMIX_LOOPS_RULES; ++bit) list->counts.rules[bit] += (rules >> bit) & 1;
+    list->counts.errors += error != 0;
+  }
 }
 
-/* The flagged points of a block just evaluated, starting at flat index
- * `first`; `b` the call's bounds, NULL where no rule is checked. A block
- * that fails the bounds is gone through pair by pair, and only a point that
- * fails them is looked at rule by rule. */
-static void check_block(const ewmix_loops_call *call, const bounds *b, int64_t n, int64_t first,
-                        block_inputs *seen, flag_list *list) {
-  if (b != NULL) pad_to_pairs(n, seen);
-  const int suspects = b != NULL && any_out_of_bounds(b, n, seen);
-  const int errors = call->sets_errno && seen->any_errno != 0;
-  if (!suspects && !errors) return;
-  const pair_of_masks all_sound = {-1, -1};
-  for (int64_t i = 0; i < n; i += 2) {
-    const pair_of_masks sound = suspects ? sound_pair(b, seen, i) : all_sound;
-    if ((sound[0] & sound[1]) != 0 && !errors) continue;
-    for (int64_t k = 0; k < 2 && i + k < n; ++k) {
-      const int64_t j = i + k;
-      const int error = errors ? seen->errnos[j] : 0;
-      if (sound[k] != 0 && error == 0) continue;
-      const int32_t broken = sound[k] != 0 ? 0
-                                           : broken_rules(call->rules, call->t != NULL, seen->t[j],
-                                                          seen->x1[j], seen->x2[j]);
-      if (broken != 0 || error != 0) note(list, first + j, broken, error);
+/* The block through the array code, in one call over its contiguous
+ * operands; whether any point set errno (then in errnos[]). */
+static int evaluate_by_array_code(int32_t property, int64_t n, const block_operands *in,
+                                  double *out, int *errnos) {
+  switch (property) {
+    case EWMIX_LOOPS_PROPERTY_MEAN_MOLAR_MASS:
+      ewmix_array_mean_molar_mass(n, in->x1, 1, in->x2, 1, out, 1);
+      return 0;
+    case EWMIX_LOOPS_PROPERTY_DENSITY:
+      ewmix_array_density(n, in->x1, 1, in->x2, 1, out, 1);
+      return 0;
+    case EWMIX_LOOPS_PROPERTY_ENTHALPY:
+      ewmix_array_enthalpy(n, in->t, 1, in->x1, 1, in->x2, 1, out, 1);
+      return 0;
+    default:
+      return ewmix_array_viscosity(n, in->t, 1, in->x1, 1, in->x2, 1, out, 1, errnos, 1) != 0;
+  }
+}
+
+/* The block one exported routine call per point, each point laid out as
+ * every host of the tree lays out one (ewmix_point_layout.h), and as the
+ * package's per-point calls do; whether any point set errno. */
+static int evaluate_by_routine(const ewmix_loops_call *call, int64_t n, const block_operands *in,
+                               double *out, int *errnos) {
+  const int64_t *positions = call->takes_t ? ewmix_point_three_inputs : ewmix_point_composition;
+  double xval[EWMIX_POINT_VALUES];
+  ewmix_point_values(xval, 0.0, 0.0, 0.0);
+  int any_errno = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    xval[EWMIX_POINT_T] = in->t[i];
+    xval[EWMIX_POINT_X1] = in->x1[i];
+    xval[EWMIX_POINT_X2] = in->x2[i];
+    double result = NAN;
+    if (call->sets_errno) errno = 0;
+    call->routine(xval, &ewmix_point_components, &result, &ewmix_point_components, positions,
+                  ewmix_point_slot, NULL);
+    if (call->sets_errno) {
+      errnos[i] = errno;
+      any_errno |= errnos[i];
     }
+    out[i] = result;
+  }
+  return any_errno != 0;
+}
+
+/* n points (at most BLOCK) of one row, starting at flat index `first`: T
+ * (NULL where the routine takes none), x(1) and x(2) (NULL: 1 - x(1)) at
+ * their byte steps, the results into out (nothing written without a
+ * routine), the flagged points onto the list. The rules are checked before
+ * the values are written, since a result may overwrite its own input (out=
+ * one of them): in one pass over the block's operands while they are in
+ * the cache, with no copy of a contiguous row. `b` is the call's bounds,
+ * NULL where no rule is checked. */
+static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, int64_t first,
+                      const char *t, int64_t t_step, const char *x1, int64_t x1_step,
+                      const char *x2, int64_t x2_step, char *out, int64_t out_step,
+                      block_scratch *scratch, flag_list *list) {
+  const int by_array_code = call->property != 0;
+  block_operands in;
+  in.t = t != NULL ? operand(t, t_step, n, scratch->t) : no_temperature;
+  in.x1 = operand(x1, x1_step, n, scratch->x1);
+  in.x2 = x2 != NULL ? operand(x2, x2_step, n, scratch->x2) : NULL;
+  if (!by_array_code && in.x2 == NULL) {
+    /* The routine's point holds x(2): 1 - x(1), one subtraction. */
+    for (int64_t i = 0; i < n; ++i) scratch->x2[i] = 1.0 - in.x1[i];
+    in.x2 = scratch->x2;
+  }
+  const int broke = b != NULL && block_rules(call, b, n, &in, scratch->broken);
+  int errors = 0;
+  if (call->routine != NULL) {
+    const int direct = contiguous(out, out_step);
+    double *results = direct ? (double *)(void *)out : scratch->result;
+    errors = by_array_code ? evaluate_by_array_code(call->property, n, &in, results, scratch->errnos)
+                           : evaluate_by_routine(call, n, &in, results, scratch->errnos);
+    errors = errors && call->sets_errno;
+    if (!direct) {
+      for (int64_t i = 0; i < n; ++i) store(out + i * out_step, results[i]);
+    }
+  }
+  if (broke || errors) {
+    note_block(list, first, n, broke ? scratch->broken : NULL, errors ? scratch->errnos : NULL);
   }
 }
 
 int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
                              ewmix_loops_flag *flags, int64_t capacity) {
-  flag_list list = {flags, capacity, 0};
+  flag_list list = {flags, capacity, 0, {{0, 0, 0, 0}, 0}};
   enum { MAX_DIMS = 64 }; /* numpy's own limit */
   const int ndim = call->ndim;
   if (ndim < 0 || ndim > MAX_DIMS || capacity < BLOCK) return -1;
@@ -305,7 +355,7 @@ int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
   }
   int64_t done = *position - row_start;
 
-  block_inputs seen;
+  block_scratch scratch;
   bounds call_bounds;
   const bounds *checked = NULL;
   if (call->rules != NULL) {
@@ -320,11 +370,8 @@ int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
       const char *bt = t != NULL ? t + done * t_step : NULL;
       const char *bx1 = x1 + done * x1_step;
       const char *bx2 = x2 != NULL ? x2 + done * x2_step : NULL;
-      evaluate_block(call, n, bt, t_step, bx1, x1_step, bx2, x2_step, out + done * out_step,
-                     out_step, &seen);
-      if (call->rules != NULL || call->sets_errno) {
-        check_block(call, checked, n, row_start + done, &seen, &list);
-      }
+      run_block(call, checked, n, row_start + done, bt, t_step, bx1, x1_step, bx2, x2_step,
+                out + done * out_step, out_step, &scratch, &list);
     }
     if (done < row_length) break;
     /* The next row: the odometer over the axes before the last. */
@@ -346,5 +393,11 @@ int64_t ewmix_loops_evaluate(const ewmix_loops_call *call, int64_t *position,
   *position = row_start + done < size ? row_start + done : size;
 
   restore_flags(caller_flags);
+  if (call->counts != NULL) {
+    for (int bit = 0; bit < EWMIX_LOOPS_RULES; ++bit) {
+      call->counts->rules[bit] += list.counts.rules[bit];
+    }
+    call->counts->errors += list.counts.errors;
+  }
   return list.count;
 }

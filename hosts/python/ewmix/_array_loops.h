@@ -39,7 +39,8 @@ enum {
   EWMIX_LOOPS_T_AT_OR_BELOW_ZERO = 1, /* T <= t_at_or_below */
   EWMIX_LOOPS_T_OUTSIDE_CHECKED = 2,  /* else T not in [t_low, t_high] (NaN included) */
   EWMIX_LOOPS_FRACTION_OUTSIDE = 4,   /* x(1) or x(2) outside [fraction_low, fraction_high] */
-  EWMIX_LOOPS_SUM_NOT_ONE = 8         /* |x(1) + x(2) - 1| above sum_tolerance */
+  EWMIX_LOOPS_SUM_NOT_ONE = 8,        /* |x(1) + x(2) - 1| above sum_tolerance */
+  EWMIX_LOOPS_RULES = 4               /* how many there are */
 };
 
 typedef struct {
@@ -51,7 +52,17 @@ typedef struct {
  * of the given shape, each a data pointer and ndim byte strides (0 along a
  * broadcast axis; any sign, any alignment). Every input is native binary64.
  * t is NULL for the mean molar mass, which takes no temperature; x2 NULL
- * means 1 - x(1), one binary64 subtraction. `rules` NULL checks none. */
+ * means 1 - x(1), one binary64 subtraction. `rules` NULL checks none.
+ * `out` may be one of the inputs (the same elements): each point's rules
+ * are checked and its inputs read before its result is written. */
+/* How many points broke each rule (rules[i]: rule bit i) and how many set
+ * errno: the calls of one evaluation add to it, so that the caller needs
+ * no pass over the flags to count them. */
+typedef struct {
+  int64_t rules[EWMIX_LOOPS_RULES];
+  int64_t errors;
+} ewmix_loops_counts;
+
 typedef struct {
   ewmix_property_routine *routine;
   int32_t
@@ -70,6 +81,7 @@ typedef struct {
   char *out;
   const int64_t *out_strides;
   const ewmix_loops_rules *rules;
+  ewmix_loops_counts *counts; /* added to; NULL: not counted */
 } ewmix_loops_call;
 
 /* The properties the array code (src/arrays/ewmix_arrays.h, linked in)

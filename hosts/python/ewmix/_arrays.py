@@ -63,6 +63,10 @@ class _Rules(ctypes.Structure):
 _INT64_P = ctypes.POINTER(ctypes.c_int64)
 
 
+class _Counts(ctypes.Structure):
+    _fields_ = [("rules", ctypes.c_int64 * len(_rules.RULE_IDS)), ("errors", ctypes.c_int64)]
+
+
 class _Call(ctypes.Structure):
     _fields_ = [("routine", ctypes.c_void_p), ("takes_t", ctypes.c_int32),
                 ("sets_errno", ctypes.c_int32), ("ndim", ctypes.c_int32),
@@ -71,7 +75,7 @@ class _Call(ctypes.Structure):
                 ("x1", ctypes.c_void_p), ("x1_strides", _INT64_P),
                 ("x2", ctypes.c_void_p), ("x2_strides", _INT64_P),
                 ("out", ctypes.c_void_p), ("out_strides", _INT64_P),
-                ("rules", ctypes.POINTER(_Rules))]
+                ("rules", ctypes.POINTER(_Rules)), ("counts", ctypes.POINTER(_Counts))]
 
 
 class _Flag(ctypes.Structure):
@@ -138,14 +142,28 @@ class Flags:
         self.first_errno = first_errno
 
 
-def _flags_of(numpy, shape, records):
+def _flags_of(numpy, shape, records, rule_counts=None, errors=None):
     """Flags from the records of the flagged points, each (index, rules,
-    errno)."""
+    errno); `rule_counts` (per rule bit) and `errors` (how many set errno),
+    where the loops counted them, spare passes over the records."""
     index, rules, error = records["index"], records["rules"], records["error"]
-    errors = error[error != 0]
-    counts = [int(numpy.count_nonzero(rules & (1 << bit))) for bit in range(len(RULE_BITS))]
-    return Flags(shape, {RULE_BITS[bit]: count for bit, count in enumerate(counts) if count},
-                 index[rules != 0], index[error != 0], int(errors[0]) if errors.size else 0)
+    if rule_counts is None:
+        rule_counts = [int(numpy.count_nonzero(rules & (1 << bit)))
+                       for bit in range(len(RULE_BITS))]
+        errors = int(numpy.count_nonzero(error))
+    counts = {RULE_BITS[bit]: count for bit, count in enumerate(rule_counts) if count}
+    # A record is there for a broken rule or an errno: where every one is
+    # for the same reason, all of them are that reason's points.
+    if not errors:
+        rule_points, errno_points, first_errno = index, index[:0], 0
+    else:
+        if errors == len(index):
+            errno_points, first_errno = index, int(error[0])
+        else:
+            set_errno = error != 0
+            errno_points, first_errno = index[set_errno], int(error[numpy.argmax(set_errno)])
+        rule_points = index[rules != 0] if counts else index[:0]
+    return Flags(shape, counts, rule_points, errno_points, first_errno)
 
 
 _RECORD = [("index", "<i8"), ("rules", "<i4"), ("error", "<i4")]
@@ -250,6 +268,8 @@ class ArrayCalls:
             call.x2, call.x2_strides = operand(operands.pop(0))
         call.out, call.out_strides = operand(target)
         call.rules = ctypes.pointer(_RULES) if rules else None
+        counts = _Counts()
+        call.counts = ctypes.pointer(counts)
         position = ctypes.c_int64(0)
         capacity = FIRST_CAPACITY
         found = []
@@ -263,7 +283,7 @@ class ArrayCalls:
             found.append(records[:flagged])
             capacity = min(2 * capacity, LARGEST_CAPACITY)
         records = found[0] if len(found) == 1 else numpy.concatenate(found)
-        return _flags_of(numpy, shape, records)
+        return _flags_of(numpy, shape, records, list(counts.rules), counts.errors)
 
     def _per_point(self, numpy, routine, inputs, target, evaluate, rules):
         """The same pass through ctypes, one call per point."""
