@@ -106,6 +106,9 @@ typedef int64_t pair_of_masks __attribute__((vector_size(16)));
 typedef struct {
   pair_of_doubles t_low, t_high, low, high, tolerance, one;
   pair_of_masks magnitude;
+  /* The rules' own temperature bounds, for telling which rule a point
+   * breaks (without a temperature: bounds no value breaks). */
+  pair_of_doubles t_at_or_below, t_checked_low, t_checked_high;
 } bounds;
 
 /* T sound is T > t_at_or_below and T >= t_low, and so T >= the larger of
@@ -115,96 +118,152 @@ static bounds ready_bounds(const ewmix_loops_rules *rules, int has_t) {
   const double above = nextafter(rules->t_at_or_below, INFINITY);
   const double t_low = !has_t ? -INFINITY : above > rules->t_low ? above : rules->t_low;
   const double t_high = has_t ? rules->t_high : INFINITY;
+  const double at_or_below = has_t ? rules->t_at_or_below : -INFINITY;
+  const double checked_low = has_t ? rules->t_low : -INFINITY;
   const bounds b = {{t_low, t_low},
                     {t_high, t_high},
                     {rules->fraction_low, rules->fraction_low},
                     {rules->fraction_high, rules->fraction_high},
                     {rules->sum_tolerance, rules->sum_tolerance},
                     {1.0, 1.0},
-                    {INT64_MAX, INT64_MAX}};
+                    {INT64_MAX, INT64_MAX},
+                    {at_or_below, at_or_below},
+                    {checked_low, checked_low},
+                    {t_high, t_high}};
   return b;
 }
 
-/* A block's operands for the check: x2 NULL means 1 - x(1). */
+/* A block's operands for the check, each n contiguous values. */
 typedef struct {
   const double *t, *x1, *x2;
 } block_operands;
 
-/* Points i and i + 1 (i + 1 < n), or point i twice (the last of an odd
- * count). */
-static inline pair_of_doubles pair_at(const double *p, int64_t i, int64_t n) {
+/* The comparisons' masks of two lanes, and what is done with them: on x86
+ * SSE2's own (GCC's generic vector code turns each mask into integers and
+ * back there), elsewhere GCC's and Clang's vector types. */
+#if defined(__SSE2__)
+typedef __m128d pair_mask;
+static inline pair_mask at_most(pair_of_doubles a, pair_of_doubles b) {
+  return _mm_cmple_pd((__m128d)a, (__m128d)b);
+}
+static inline pair_mask both(pair_mask a, pair_mask b) { return _mm_and_pd(a, b); }
+static inline pair_mask either(pair_mask a, pair_mask b) { return _mm_or_pd(a, b); }
+static inline pair_mask all_lanes(void) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
+/* Bit k set for each lane k whose mask is set. */
+static inline int lanes_set(pair_mask m) { return _mm_movemask_pd(m); }
+#else
+typedef pair_of_masks pair_mask;
+static inline pair_mask at_most(pair_of_doubles a, pair_of_doubles b) { return a <= b; }
+static inline pair_mask both(pair_mask a, pair_mask b) { return a & b; }
+static inline pair_mask either(pair_mask a, pair_mask b) { return a | b; }
+static inline pair_mask all_lanes(void) {
+  const pair_mask all = {-1, -1};
+  return all;
+}
+static inline int lanes_set(pair_mask m) { return (m[0] != 0) | (m[1] != 0) << 1; }
+#endif
+
+/* Two points' masks: inside the bounds; and, for telling the rules apart,
+ * T at or below zero, T in the checked range, both fractions in [low,
+ * high], and their sum 1 within the tolerance. A NaN fails every test. */
+typedef struct {
+  pair_mask at_or_below, checked, in_unit, sum_one;
+} pair_tests;
+
+static inline pair_of_doubles two(const double *p) {
   pair_of_doubles v;
-  if (i + 1 < n) {
-    memcpy(&v, &p[i], sizeof v);
-  } else {
-    v[0] = p[i];
-    v[1] = p[i];
-  }
+  memcpy(&v, p, sizeof v);
   return v;
 }
 
-/* -1 for each of points i and i + 1 that passes every bound, else 0. */
-static inline pair_of_masks sound_pair(const bounds *b, const block_operands *in, int64_t i,
-                                       int64_t n) {
-  const pair_of_doubles t = pair_at(in->t, i, n);
-  const pair_of_doubles x1 = pair_at(in->x1, i, n);
-  const pair_of_doubles x2 = in->x2 != NULL ? pair_at(in->x2, i, n) : b->one - x1;
+/* Points 0 and 1 of t, x1, x2. */
+static inline pair_mask sound_pair(const bounds *b, const double *t, const double *x1,
+                                   const double *x2) {
+  const pair_of_doubles pt = two(t), p1 = two(x1), p2 = two(x2);
   /* |x1 + x2 - 1|, the sign bit cleared. */
   const pair_of_doubles off_one =
-      (pair_of_doubles)((pair_of_masks)(x1 + x2 - b->one) & b->magnitude);
-  return (t >= b->t_low) & (t <= b->t_high) & (b->low <= x1) & (x1 <= b->high) & (b->low <= x2) &
-         (x2 <= b->high) & (off_one <= b->tolerance);
+      (pair_of_doubles)((pair_of_masks)(p1 + p2 - b->one) & b->magnitude);
+  return both(both(both(at_most(b->t_low, pt), at_most(pt, b->t_high)),
+                   both(both(at_most(b->low, p1), at_most(p1, b->high)),
+                        both(at_most(b->low, p2), at_most(p2, b->high)))),
+              at_most(off_one, b->tolerance));
+}
+
+static inline pair_tests pair_rules(const bounds *b, const double *t, const double *x1,
+                                    const double *x2) {
+  const pair_of_doubles pt = two(t), p1 = two(x1), p2 = two(x2);
+  const pair_of_doubles off_one =
+      (pair_of_doubles)((pair_of_masks)(p1 + p2 - b->one) & b->magnitude);
+  pair_tests r;
+  r.at_or_below = at_most(pt, b->t_at_or_below);
+  r.checked = both(at_most(b->t_checked_low, pt), at_most(pt, b->t_checked_high));
+  r.in_unit = both(both(at_most(b->low, p1), at_most(p1, b->high)),
+                   both(at_most(b->low, p2), at_most(p2, b->high)));
+  r.sum_one = at_most(off_one, b->tolerance);
+  return r;
+}
+
+/* The last point of an odd count twice, as a pair. */
+typedef struct {
+  double t[2], x1[2], x2[2];
+} last_twice;
+
+static last_twice last_point_twice(const block_operands *in, int64_t n) {
+  const last_twice l = {{in->t[n - 1], in->t[n - 1]},
+                        {in->x1[n - 1], in->x1[n - 1]},
+                        {in->x2[n - 1], in->x2[n - 1]}};
+  return l;
 }
 
 static int any_out_of_bounds(const bounds *b, int64_t n, const block_operands *in) {
-  /* The pairs that pass are counted (a sum, rather than a running AND,
-   * keeps the loop in vector registers); the full pairs first, so that
-   * their loop has no test for the odd end. */
-  pair_of_masks passed = {0, 0};
+  pair_mask passed = all_lanes();
   const int64_t full = n & ~(int64_t)1;
-  for (int64_t i = 0; i < full; i += 2) passed += sound_pair(b, in, i, full);
-  if (full < n) passed += sound_pair(b, in, full, n);
-  const int64_t pairs = (n + 1) / 2;
-  return !((passed[0] == -pairs) & (passed[1] == -pairs));
+  for (int64_t i = 0; i < full; i += 2) {
+    passed = both(passed, sound_pair(b, in->t + i, in->x1 + i, in->x2 + i));
+  }
+  if (full < n) {
+    const last_twice l = last_point_twice(in, n);
+    passed = both(passed, sound_pair(b, l.t, l.x1, l.x2));
+  }
+  return lanes_set(passed) != 3;
 }
 
-/* The rules a point that failed a bound breaks, as the package's
- * per-point check (and ewmix-props) have them: a NaN temperature is outside
- * the checked range, a NaN fraction is outside [0, 1] and its sum is not 1. */
-static int32_t broken_rules(const ewmix_loops_rules *rules, int has_t, double t, double x1,
-                            double x2) {
-  int32_t broken = 0;
-  if (has_t) {
-    if (t <= rules->t_at_or_below) {
-      broken |= EWMIX_LOOPS_T_AT_OR_BELOW_ZERO;
-    } else if (!(rules->t_low <= t && t <= rules->t_high)) {
-      broken |= EWMIX_LOOPS_T_OUTSIDE_CHECKED;
-    }
+/* The rules of the two points of `r` as EWMIX_LOOPS_* bits, as the
+ * package's per-point check (and ewmix-props) tell them: T at or below
+ * zero, else outside the checked range (a NaN temperature is); a fraction
+ * outside [low, high] (a NaN one is); their sum not 1 (a NaN sum is not). */
+static inline void rule_bits(pair_tests r, int32_t *broken, int count) {
+  const int below = lanes_set(r.at_or_below), checked = lanes_set(r.checked);
+  const int in_unit = lanes_set(r.in_unit), sum_one = lanes_set(r.sum_one);
+  for (int k = 0; k < count; ++k) {
+    const int bit = 1 << k;
+    broken[k] = ((below & bit) ? EWMIX_LOOPS_T_AT_OR_BELOW_ZERO
+                 : (checked & bit) ? 0
+                                   : EWMIX_LOOPS_T_OUTSIDE_CHECKED) |
+                ((in_unit & bit) ? 0 : EWMIX_LOOPS_FRACTION_OUTSIDE) |
+                ((sum_one & bit) ? 0 : EWMIX_LOOPS_SUM_NOT_ONE);
   }
-  if (!(rules->fraction_low <= x1 && x1 <= rules->fraction_high && rules->fraction_low <= x2 &&
-        x2 <= rules->fraction_high)) {
-    broken |= EWMIX_LOOPS_FRACTION_OUTSIDE;
-  }
-  if (!(fabs(x1 + x2 - 1.0) <= rules->sum_tolerance)) broken |= EWMIX_LOOPS_SUM_NOT_ONE;
-  return broken;
 }
 
 /* The rules each point of a block breaks, into broken[]; whether any does.
- * Only the pairs that fail the bounds are looked at rule by rule. */
-static int block_rules(const ewmix_loops_call *call, const bounds *b, int64_t n,
-                       const block_operands *in, int32_t *broken) {
+ * A block that passes the bounds whole is done with that one test; in one
+ * that does not, a pair that passes them is two zeros. */
+static int block_rules(const bounds *b, int64_t n, const block_operands *in, int32_t *broken) {
   if (!any_out_of_bounds(b, n, in)) return 0;
-  int any = 0;
-  for (int64_t i = 0; i < n; i += 2) {
-    const pair_of_masks sound = sound_pair(b, in, i, n);
-    for (int64_t k = 0; k < 2 && i + k < n; ++k) {
-      const int64_t j = i + k;
-      const double x1 = in->x1[j];
-      broken[j] = sound[k] != 0 ? 0
-                                : broken_rules(call->rules, call->t != NULL, in->t[j], x1,
-                                               in->x2 != NULL ? in->x2[j] : 1.0 - x1);
-      any |= broken[j];
+  int32_t any = 0;
+  const int64_t full = n & ~(int64_t)1;
+  for (int64_t i = 0; i < full; i += 2) {
+    if (lanes_set(sound_pair(b, in->t + i, in->x1 + i, in->x2 + i)) == 3) {
+      broken[i] = broken[i + 1] = 0;
+      continue;
     }
+    rule_bits(pair_rules(b, in->t + i, in->x1 + i, in->x2 + i), broken + i, 2);
+    any |= broken[i] | broken[i + 1];
+  }
+  if (full < n) {
+    const last_twice l = last_point_twice(in, n);
+    rule_bits(pair_rules(b, l.t, l.x1, l.x2), broken + full, 1);
+    any |= broken[full];
   }
   return any != 0;
 }
@@ -295,13 +354,15 @@ static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, 
   block_operands in;
   in.t = t != NULL ? operand(t, t_step, n, scratch->t) : no_temperature;
   in.x1 = operand(x1, x1_step, n, scratch->x1);
-  in.x2 = x2 != NULL ? operand(x2, x2_step, n, scratch->x2) : NULL;
-  if (!by_array_code && in.x2 == NULL) {
-    /* The routine's point holds x(2): 1 - x(1), one subtraction. */
+  if (x2 != NULL) {
+    in.x2 = operand(x2, x2_step, n, scratch->x2);
+  } else {
+    /* 1 - x(1), one subtraction, as the array code and the package's
+     * per-point calls form it. */
     for (int64_t i = 0; i < n; ++i) scratch->x2[i] = 1.0 - in.x1[i];
     in.x2 = scratch->x2;
   }
-  const int broke = b != NULL && block_rules(call, b, n, &in, scratch->broken);
+  const int broke = b != NULL && block_rules(b, n, &in, scratch->broken);
   int errors = 0;
   if (call->routine != NULL) {
     const int direct = contiguous(out, out_step);

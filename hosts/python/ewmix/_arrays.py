@@ -166,7 +166,8 @@ def _flags_of(numpy, shape, records, rule_counts=None, errors=None):
     return Flags(shape, counts, rule_points, errno_points, first_errno)
 
 
-_RECORD = [("index", "<i8"), ("rules", "<i4"), ("error", "<i4")]
+# A flag as the loops write it (ewmix_loops_flag), in the machine's order.
+_RECORD = [("index", "=i8"), ("rules", "=i4"), ("error", "=i4")]
 
 
 class ArrayCalls:
@@ -274,15 +275,18 @@ class ArrayCalls:
         capacity = FIRST_CAPACITY
         found = []
         while position.value < target.size:
-            records = numpy.empty(capacity, dtype=_RECORD)
+            # Each flag's 16 bytes as two int64s: the room's pieces join by
+            # plain copies, where numpy copies records field by field.
+            room = numpy.empty((capacity, 2), dtype=numpy.int64)
             flagged = self.loops(ctypes.byref(call), ctypes.byref(position),
-                                 records.ctypes.data_as(ctypes.POINTER(_Flag)), capacity)
+                                 room.ctypes.data_as(ctypes.POINTER(_Flag)), capacity)
             if flagged < 0:
                 raise ValueError("%s: more dimensions than the loops take (%d)"
                                  % (routine.function, ndim))
-            found.append(records[:flagged])
+            found.append(room[:flagged])
             capacity = min(2 * capacity, LARGEST_CAPACITY)
-        records = found[0] if len(found) == 1 else numpy.concatenate(found)
+        words = found[0] if len(found) == 1 else numpy.concatenate(found)
+        records = words.reshape(-1).view(_RECORD)
         return _flags_of(numpy, shape, records, list(counts.rules), counts.errors)
 
     def _per_point(self, numpy, routine, inputs, target, evaluate, rules):
@@ -332,6 +336,8 @@ def point_names(numpy, shape, flat, shown=5):
     tuple gives them, and the first `shown` of them named."""
     if not shape:
         return (), ["the one point"]
-    indices = numpy.unravel_index(flat, shape)
+    # Along one axis the flat indices are the indices (numpy.unravel_index
+    # would give the same, slowly).
+    indices = (flat.astype(numpy.intp),) if len(shape) == 1 else numpy.unravel_index(flat, shape)
     points = list(zip(*(i[:shown].tolist() for i in indices)))
     return indices, [str(p[0]) if len(p) == 1 else str(p) for p in points]
