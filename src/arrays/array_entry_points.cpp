@@ -128,4 +128,9 @@ std::int64_t
                        x_water_stride, result, result_stride, errors, errors_stride)
 }
 
+int ewmix_array_inside(std::int64_t n, const double* t, const double* x_ethanol,
+                       const double* x_water, const double* box) {
+  EWMIX_ARRAY_DISPATCH(ewmix_array_inside, n, t, x_ethanol, x_water, box)
+}
+
 }  // extern "C"

@@ -10,6 +10,7 @@
 // bit the calculation the routine calls with its values, between one check
 // of the caller's environment before the loop and the caller's controls put
 // back after it.
+#include <cmath>
 #include <cstdint>
 
 #include "arrays/array_copies.h"
@@ -74,6 +75,25 @@ std::int64_t EWMIX_ARRAY_ENTRY(ewmix_array_viscosity)(
                                      {errors, errors_stride});
   });
   return range_errors;
+}
+
+// A branch-free test of every point, which the compiler runs in the copy's
+// vector registers. It computes nothing the caller sees but a yes or no, so
+// it runs in the caller's environment, as the host's own test of one point
+// would (no flag escapes the hosts that use it: they put theirs back).
+int EWMIX_ARRAY_ENTRY(ewmix_array_inside)(std::int64_t n, const double* t, const double* x_ethanol,
+                                          const double* x_water, const double* box) {
+  const double t_low = box[0], t_high = box[1], low = box[2], high = box[3], tolerance = box[4];
+  unsigned inside = 1;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double x1 = x_ethanol[i], x2 = x_water[i];
+    const double off_one = std::fabs(x1 + x2 - 1.0);
+    inside &= static_cast<unsigned>(t_low <= t[i]) & static_cast<unsigned>(t[i] <= t_high) &
+              static_cast<unsigned>(low <= x1) & static_cast<unsigned>(x1 <= high) &
+              static_cast<unsigned>(low <= x2) & static_cast<unsigned>(x2 <= high) &
+              static_cast<unsigned>(off_one <= tolerance);
+  }
+  return static_cast<int>(inside);
 }
 
 }  // extern "C"

@@ -62,6 +62,16 @@ int64_t ewmix_array_viscosity(int64_t n, const double *t, int64_t t_stride, cons
                               int64_t x_water_stride, double *result, int64_t result_stride,
                               int *errors, int64_t errors_stride);
 
+/* Whether each of n points lies inside the box {t_low, t_high,
+ * fraction_low, fraction_high, sum_tolerance} (five values): t_low <= T <=
+ * t_high, fraction_low <= x(1) <= fraction_high and the same for x(2), and
+ * |x(1) + x(2) - 1| <= sum_tolerance, that sum rounded as binary64 in the
+ * caller's environment; a NaN lies outside. 1 if every point does, else 0.
+ * The inputs are contiguous (stride 1), none NULL. For a host's test of its
+ * input rules over a block of points: a block inside passes whole. */
+int ewmix_array_inside(int64_t n, const double *t, const double *x_ethanol, const double *x_water,
+                       const double *box);
+
 #ifdef __cplusplus
 }
 #endif

@@ -94,12 +94,13 @@ static const double *operand(const char *p, int64_t step, int64_t n, double *buf
 }
 
 /* Whether any point of the block may break a rule: every bound tested at
- * once, two points at a time, with no branch (GCC's and Clang's vector
- * types: SSE2 on x86, NEON on ARM, plain code elsewhere). The test is
+ * once over the whole block, with no branch, by the array code. The test is
  * conservative: a point that breaks a rule always fails it (a NaN fails
- * every comparison), and a block that fails is then looked at point by
- * point, rule by rule; nearly every block passes whole and costs only this.
- * The bounds are made ready once per call (see ready_bounds). */
+ * every comparison), and a block that fails is then looked at two points at
+ * a time (GCC's and Clang's vector types: SSE2 on x86, NEON on ARM, plain
+ * code elsewhere), rule by rule; nearly every block passes whole and costs
+ * only the one test. The bounds are made ready once per call (see
+ * ready_bounds). */
 typedef double pair_of_doubles __attribute__((vector_size(16)));
 typedef int64_t pair_of_masks __attribute__((vector_size(16)));
 
@@ -109,6 +110,8 @@ typedef struct {
   /* The rules' own temperature bounds, for telling which rule a point
    * breaks (without a temperature: bounds no value breaks). */
   pair_of_doubles t_at_or_below, t_checked_low, t_checked_high;
+  /* The first five as the array code's box (ewmix_array_inside). */
+  double box[5];
 } bounds;
 
 /* T sound is T > t_at_or_below and T >= t_low, and so T >= the larger of
@@ -129,7 +132,9 @@ static bounds ready_bounds(const ewmix_loops_rules *rules, int has_t) {
                     {INT64_MAX, INT64_MAX},
                     {at_or_below, at_or_below},
                     {checked_low, checked_low},
-                    {t_high, t_high}};
+                    {t_high, t_high},
+                    {t_low, t_high, rules->fraction_low, rules->fraction_high,
+                     rules->sum_tolerance}};
   return b;
 }
 
@@ -215,17 +220,10 @@ static last_twice last_point_twice(const block_operands *in, int64_t n) {
   return l;
 }
 
+/* The block's one test, in the widest vector registers the processor has
+ * (the array code's copies). */
 static int any_out_of_bounds(const bounds *b, int64_t n, const block_operands *in) {
-  pair_mask passed = all_lanes();
-  const int64_t full = n & ~(int64_t)1;
-  for (int64_t i = 0; i < full; i += 2) {
-    passed = both(passed, sound_pair(b, in->t + i, in->x1 + i, in->x2 + i));
-  }
-  if (full < n) {
-    const last_twice l = last_point_twice(in, n);
-    passed = both(passed, sound_pair(b, l.t, l.x1, l.x2));
-  }
-  return lanes_set(passed) != 3;
+  return !ewmix_array_inside(n, in->t, in->x1, in->x2, b->box);
 }
 
 /* The rules of the two points of `r` as EWMIX_LOOPS_* bits, as the
@@ -338,14 +336,26 @@ static int evaluate_by_routine(const ewmix_loops_call *call, int64_t n, const bl
   return any_errno != 0;
 }
 
+/* Whether the n results written from out at byte steps may land on any of
+ * the block's operands (the caller's own memory, where not gathered). */
+static int writes_over(const char *out, int64_t out_step, int64_t n, const block_operands *in) {
+  const uintptr_t last = (uintptr_t)(out + (n - 1) * out_step);
+  const uintptr_t low = out_step >= 0 ? (uintptr_t)out : last;
+  const uintptr_t high = (out_step >= 0 ? last : (uintptr_t)out) + sizeof(double);
+  const double *operands[3] = {in->t, in->x1, in->x2};
+  for (int k = 0; k < 3; ++k) {
+    const uintptr_t start = (uintptr_t)operands[k];
+    if (start < high && low < start + (uintptr_t)n * sizeof(double)) return 1;
+  }
+  return 0;
+}
+
 /* n points (at most BLOCK) of one row, starting at flat index `first`: T
  * (NULL where the routine takes none), x(1) and x(2) (NULL: 1 - x(1)) at
  * their byte steps, the results into out (nothing written without a
- * routine), the flagged points onto the list. The rules are checked before
- * the values are written, since a result may overwrite its own input (out=
- * one of them): in one pass over the block's operands while they are in
- * the cache, with no copy of a contiguous row. `b` is the call's bounds,
- * NULL where no rule is checked. */
+ * routine), the flagged points onto the list: in one pass over the block's
+ * operands while they are in the cache, with no copy of a contiguous row.
+ * `b` is the call's bounds, NULL where no rule is checked. */
 static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, int64_t first,
                       const char *t, int64_t t_step, const char *x1, int64_t x1_step,
                       const char *x2, int64_t x2_step, char *out, int64_t out_step,
@@ -362,9 +372,15 @@ static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, 
     for (int64_t i = 0; i < n; ++i) scratch->x2[i] = 1.0 - in.x1[i];
     in.x2 = scratch->x2;
   }
-  const int broke = b != NULL && block_rules(b, n, &in, scratch->broken);
+  /* The rules are checked after the values, while the block's inputs are
+   * in the cache (before them, the check would wait for memory the
+   * kernel's arithmetic otherwise overlaps), unless the results are written
+   * over an input the check reads (out= one of the inputs). */
+  const int write = call->routine != NULL;
+  const int check_first = b != NULL && write && writes_over(out, out_step, n, &in);
+  int broke = check_first && block_rules(b, n, &in, scratch->broken);
   int errors = 0;
-  if (call->routine != NULL) {
+  if (write) {
     const int direct = contiguous(out, out_step);
     double *results = direct ? (double *)(void *)out : scratch->result;
     errors = by_array_code ? evaluate_by_array_code(call->property, n, &in, results, scratch->errnos)
@@ -374,6 +390,7 @@ static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, 
       for (int64_t i = 0; i < n; ++i) store(out + i * out_step, results[i]);
     }
   }
+  if (b != NULL && !check_first) broke = block_rules(b, n, &in, scratch->broken);
   if (broke || errors) {
     note_block(list, first, n, broke ? scratch->broken : NULL, errors ? scratch->errnos : NULL);
   }
