@@ -6,6 +6,7 @@
 // environment, with the routines' flags and errno, and the caller's
 // controls left as they were.
 #include <cerrno>
+#include <cmath>
 #include <cfenv>
 #include <cstdint>
 #include <limits>
@@ -35,6 +36,7 @@ struct ArrayCopy {
   decltype(&ewmix_array_density) density;
   decltype(&ewmix_array_enthalpy) enthalpy;
   decltype(&ewmix_array_viscosity) viscosity;
+  decltype(&ewmix_array_inside) inside;
 };
 
 void PrintTo(const ArrayCopy& copy, std::ostream* os) { *os << copy.name; }
@@ -55,18 +57,19 @@ bool runs_x86_64_v4() {
 
 const ArrayCopy copies[] = {
     {"chosen", always, ewmix_array_mean_molar_mass, ewmix_array_density, ewmix_array_enthalpy,
-     ewmix_array_viscosity},
+     ewmix_array_viscosity, ewmix_array_inside},
     {"baseline", always, ewmix_array_mean_molar_mass_baseline, ewmix_array_density_baseline,
-     ewmix_array_enthalpy_baseline, ewmix_array_viscosity_baseline},
+     ewmix_array_enthalpy_baseline, ewmix_array_viscosity_baseline,
+     ewmix_array_inside_baseline},
 #if defined(EWMIX_ARRAYS_X86_64_V3)
     {"x86_64_v3", runs_x86_64_v3, ewmix_array_mean_molar_mass_x86_64_v3,
      ewmix_array_density_x86_64_v3, ewmix_array_enthalpy_x86_64_v3,
-     ewmix_array_viscosity_x86_64_v3},
+     ewmix_array_viscosity_x86_64_v3, ewmix_array_inside_x86_64_v3},
 #endif
 #if defined(EWMIX_ARRAYS_X86_64_V4)
     {"x86_64_v4", runs_x86_64_v4, ewmix_array_mean_molar_mass_x86_64_v4,
      ewmix_array_density_x86_64_v4, ewmix_array_enthalpy_x86_64_v4,
-     ewmix_array_viscosity_x86_64_v4},
+     ewmix_array_viscosity_x86_64_v4, ewmix_array_inside_x86_64_v4},
 #endif
 };
 
@@ -277,6 +280,51 @@ TEST_P(ArrayCodeTest, IsTheSameInEveryCallerEnvironment) {
       }
     }
   }
+}
+
+// The box test: a point on a bound is inside, the next binary64 beyond it
+// outside, and so is any NaN; one such point at every place of blocks of
+// every length up to past two of the widest registers' loop steps, among
+// points inside, is found (and a block of them all inside passes).
+TEST_P(ArrayCodeTest, InsideFindsEveryPointOutsideItsBox) {
+  const double box[5] = {283.15, 353.15, 0.0, 1.0, 0x1p-40};
+  const double below_one = std::nextafter(1.0, 0.0);  // 2^-53 off 1: inside the tolerance
+  struct Case {
+    Point point;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{283.15, 0.5, 0.5}, true},
+      {{353.15, 0.0, 1.0}, true},
+      {{300.0, -0.0, 1.0}, true},
+      {{300.0, 1.0, 0x1p-40}, true},
+      {{std::nextafter(283.15, 0.0), 0.5, 0.5}, false},
+      {{std::nextafter(353.15, inf), 0.5, 0.5}, false},
+      {{nan, 0.5, 0.5}, false},
+      {{-inf, 0.5, 0.5}, false},
+      {{300.0, -0x1p-1074, 1.0}, false},
+      {{300.0, std::nextafter(1.0, 2.0), 0.0}, false},
+      {{300.0, 0.5, 0.5 + 0x1p-40}, true},
+      {{300.0, 0.5, 0.5 + 0x1p-39}, false},
+      {{300.0, below_one, 0.0}, true},
+      {{300.0, 0.5, nan}, false},
+      {{300.0, inf, 0.5}, false},
+  };
+  const Point sound = {300.0, 0.25, 0.75};
+  for (const Case& c : cases) {
+    for (int n = 1; n <= 40; ++n) {
+      for (int at = 0; at < n; ++at) {
+        std::vector<double> t(n, sound.t), x1(n, sound.x1), x2(n, sound.x2);
+        t[at] = c.point.t;
+        x1[at] = c.point.x1;
+        x2[at] = c.point.x2;
+        EXPECT_EQ(c.inside ? 1 : 0, GetParam().inside(n, t.data(), x1.data(), x2.data(), box))
+            << "T = " << c.point.t << ", x = (" << c.point.x1 << ", " << c.point.x2 << "), point "
+            << at << " of " << n;
+      }
+    }
+  }
+  EXPECT_EQ(1, GetParam().inside(0, nullptr, nullptr, nullptr, box));
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, ArrayCodeTest, ::testing::ValuesIn(copies),

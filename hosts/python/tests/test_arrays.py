@@ -245,6 +245,30 @@ class Out(BitForBit):
                         self.assert_same_bits(expected.astype(out.dtype).astype(float),
                                               out.astype(float))
 
+    def test_out_over_an_input_gives_the_values_and_warnings_of_a_fresh_out(self):
+        # 1,001 points (blocks and an odd end), one in five breaking a rule
+        # and some setting errno: the results written over T, x(1) or x(2)
+        # must be those, and the warnings those, of a call into a new array.
+        i = np.arange(1001)
+        t = np.where(i % 5 == 0, 250.0, 280.0 + (i % 70)).astype(float)
+        t[::97] = 1.0
+        x1 = (i % 101) / 100.0
+        x2 = 1.0 - x1
+        for path, lib in libraries():
+            for prop, call in PROPERTIES.items():
+                for over in range(1 if prop == "mean_molar_mass" else 0, 3):
+                    inputs = [t.copy(), x1.copy(), x2.copy()]
+                    with warnings.catch_warnings(record=True) as caught:
+                        warnings.simplefilter("always")
+                        expected = call(lib, *inputs)
+                        got = call(lib, *inputs, out=inputs[over])
+                    with self.subTest(path=path, property=prop, over=over):
+                        self.assertIs(inputs[over], got)
+                        self.assert_same_bits(expected, got)
+                        first, second = caught[:len(caught) // 2], caught[len(caught) // 2:]
+                        self.assertEqual([(w.category, str(w.message)) for w in first],
+                                         [(w.category, str(w.message)) for w in second])
+
     def test_out_that_does_not_fit_raises(self):
         for path, lib in libraries():
             for out, error in ((np.empty(3), ValueError), (np.empty((2, 3), np.int64), TypeError),
