@@ -93,47 +93,42 @@ static const double *operand(const char *p, int64_t step, int64_t n, double *buf
   return buffer;
 }
 
-/* Whether any point of the block may break a rule: every bound tested at
- * once over the whole block, with no branch, by the array code. The test is
- * conservative: a point that breaks a rule always fails it (a NaN fails
- * every comparison), and a block that fails is then looked at two points at
- * a time (GCC's and Clang's vector types: SSE2 on x86, NEON on ARM, plain
- * code elsewhere), rule by rule; nearly every block passes whole and costs
- * only the one test. The bounds are made ready once per call (see
- * ready_bounds). */
+/* Whether any point of a block breaks a rule: first every bound tested at
+ * once over the whole block, with no branch, by the array code
+ * (ewmix_array_inside); nearly every block passes whole and costs only that
+ * one test. A block that fails it is then looked at two points at a time
+ * (GCC's and Clang's vector types: SSE2 on x86, NEON on ARM, plain code
+ * elsewhere), rule by rule. The bounds are made ready once per call. */
 typedef double pair_of_doubles __attribute__((vector_size(16)));
 typedef int64_t pair_of_masks __attribute__((vector_size(16)));
 
 typedef struct {
-  pair_of_doubles t_low, t_high, low, high, tolerance, one;
+  pair_of_doubles low, high, tolerance, one;
   pair_of_masks magnitude;
-  /* The rules' own temperature bounds, for telling which rule a point
-   * breaks (without a temperature: bounds no value breaks). */
-  pair_of_doubles t_at_or_below, t_checked_low, t_checked_high;
-  /* The first five as the array code's box (ewmix_array_inside). */
+  /* The rules' temperatures (without a temperature: bounds no value
+   * breaks). */
+  pair_of_doubles t_at_or_below, t_low, t_high;
+  /* A sound point's box: T >= the larger of t_low and the binary64 just
+   * above t_at_or_below (one comparison for two), T <= t_high, the
+   * fractions' bounds and the sum's tolerance. */
   double box[5];
 } bounds;
 
-/* T sound is T > t_at_or_below and T >= t_low, and so T >= the larger of
- * t_low and the binary64 just above t_at_or_below: one comparison for two.
- * Without a temperature its bounds pass any value. */
 static bounds ready_bounds(const ewmix_loops_rules *rules, int has_t) {
   const double above = nextafter(rules->t_at_or_below, INFINITY);
-  const double t_low = !has_t ? -INFINITY : above > rules->t_low ? above : rules->t_low;
+  const double sound_low = !has_t ? -INFINITY : above > rules->t_low ? above : rules->t_low;
   const double t_high = has_t ? rules->t_high : INFINITY;
   const double at_or_below = has_t ? rules->t_at_or_below : -INFINITY;
-  const double checked_low = has_t ? rules->t_low : -INFINITY;
-  const bounds b = {{t_low, t_low},
-                    {t_high, t_high},
-                    {rules->fraction_low, rules->fraction_low},
+  const double t_low = has_t ? rules->t_low : -INFINITY;
+  const bounds b = {{rules->fraction_low, rules->fraction_low},
                     {rules->fraction_high, rules->fraction_high},
                     {rules->sum_tolerance, rules->sum_tolerance},
                     {1.0, 1.0},
                     {INT64_MAX, INT64_MAX},
                     {at_or_below, at_or_below},
-                    {checked_low, checked_low},
+                    {t_low, t_low},
                     {t_high, t_high},
-                    {t_low, t_high, rules->fraction_low, rules->fraction_high,
+                    {sound_low, t_high, rules->fraction_low, rules->fraction_high,
                      rules->sum_tolerance}};
   return b;
 }
@@ -152,25 +147,18 @@ static inline pair_mask at_most(pair_of_doubles a, pair_of_doubles b) {
   return _mm_cmple_pd((__m128d)a, (__m128d)b);
 }
 static inline pair_mask both(pair_mask a, pair_mask b) { return _mm_and_pd(a, b); }
-static inline pair_mask either(pair_mask a, pair_mask b) { return _mm_or_pd(a, b); }
-static inline pair_mask all_lanes(void) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
 /* Bit k set for each lane k whose mask is set. */
 static inline int lanes_set(pair_mask m) { return _mm_movemask_pd(m); }
 #else
 typedef pair_of_masks pair_mask;
 static inline pair_mask at_most(pair_of_doubles a, pair_of_doubles b) { return a <= b; }
 static inline pair_mask both(pair_mask a, pair_mask b) { return a & b; }
-static inline pair_mask either(pair_mask a, pair_mask b) { return a | b; }
-static inline pair_mask all_lanes(void) {
-  const pair_mask all = {-1, -1};
-  return all;
-}
 static inline int lanes_set(pair_mask m) { return (m[0] != 0) | (m[1] != 0) << 1; }
 #endif
 
-/* Two points' masks: inside the bounds; and, for telling the rules apart,
- * T at or below zero, T in the checked range, both fractions in [low,
- * high], and their sum 1 within the tolerance. A NaN fails every test. */
+/* Two points' masks, for telling the rules apart: T at or below zero, T in
+ * the checked range, both fractions in [low, high], and their sum 1 within
+ * the tolerance. A NaN fails every test. */
 typedef struct {
   pair_mask at_or_below, checked, in_unit, sum_one;
 } pair_tests;
@@ -181,19 +169,7 @@ static inline pair_of_doubles two(const double *p) {
   return v;
 }
 
-/* Points 0 and 1 of t, x1, x2. */
-static inline pair_mask sound_pair(const bounds *b, const double *t, const double *x1,
-                                   const double *x2) {
-  const pair_of_doubles pt = two(t), p1 = two(x1), p2 = two(x2);
-  /* |x1 + x2 - 1|, the sign bit cleared. */
-  const pair_of_doubles off_one =
-      (pair_of_doubles)((pair_of_masks)(p1 + p2 - b->one) & b->magnitude);
-  return both(both(both(at_most(b->t_low, pt), at_most(pt, b->t_high)),
-                   both(both(at_most(b->low, p1), at_most(p1, b->high)),
-                        both(at_most(b->low, p2), at_most(p2, b->high)))),
-              at_most(off_one, b->tolerance));
-}
-
+/* The tests of points 0 and 1 of t, x1, x2. */
 static inline pair_tests pair_rules(const bounds *b, const double *t, const double *x1,
                                     const double *x2) {
   const pair_of_doubles pt = two(t), p1 = two(x1), p2 = two(x2);
@@ -201,7 +177,7 @@ static inline pair_tests pair_rules(const bounds *b, const double *t, const doub
       (pair_of_doubles)((pair_of_masks)(p1 + p2 - b->one) & b->magnitude);
   pair_tests r;
   r.at_or_below = at_most(pt, b->t_at_or_below);
-  r.checked = both(at_most(b->t_checked_low, pt), at_most(pt, b->t_checked_high));
+  r.checked = both(at_most(b->t_low, pt), at_most(pt, b->t_high));
   r.in_unit = both(both(at_most(b->low, p1), at_most(p1, b->high)),
                    both(at_most(b->low, p2), at_most(p2, b->high)));
   r.sum_one = at_most(off_one, b->tolerance);
@@ -221,7 +197,7 @@ static last_twice last_point_twice(const block_operands *in, int64_t n) {
 }
 
 /* The block's one test, in the widest vector registers the processor has
- * (the array code's copies). */
+ * (the array code's copies); a NaN is outside. */
 static int any_out_of_bounds(const bounds *b, int64_t n, const block_operands *in) {
   return !ewmix_array_inside(n, in->t, in->x1, in->x2, b->box);
 }
@@ -234,35 +210,29 @@ static inline void rule_bits(pair_tests r, int32_t *broken, int count) {
   const int below = lanes_set(r.at_or_below), checked = lanes_set(r.checked);
   const int in_unit = lanes_set(r.in_unit), sum_one = lanes_set(r.sum_one);
   for (int k = 0; k < count; ++k) {
-    const int bit = 1 << k;
-    broken[k] = ((below & bit) ? EWMIX_LOOPS_T_AT_OR_BELOW_ZERO
-                 : (checked & bit) ? 0
-                                   : EWMIX_LOOPS_T_OUTSIDE_CHECKED) |
-                ((in_unit & bit) ? 0 : EWMIX_LOOPS_FRACTION_OUTSIDE) |
-                ((sum_one & bit) ? 0 : EWMIX_LOOPS_SUM_NOT_ONE);
+    const int b = below >> k & 1, c = checked >> k & 1;
+    broken[k] = b * EWMIX_LOOPS_T_AT_OR_BELOW_ZERO +
+                (1 - (b | c)) * EWMIX_LOOPS_T_OUTSIDE_CHECKED +
+                (1 - (in_unit >> k & 1)) * EWMIX_LOOPS_FRACTION_OUTSIDE +
+                (1 - (sum_one >> k & 1)) * EWMIX_LOOPS_SUM_NOT_ONE;
   }
 }
 
 /* The rules each point of a block breaks, into broken[]; whether any does.
- * A block that passes the bounds whole is done with that one test; in one
- * that does not, a pair that passes them is two zeros. */
+ * A block that passes the bounds whole is done with that one test. */
 static int block_rules(const bounds *b, int64_t n, const block_operands *in, int32_t *broken) {
   if (!any_out_of_bounds(b, n, in)) return 0;
-  int32_t any = 0;
   const int64_t full = n & ~(int64_t)1;
   for (int64_t i = 0; i < full; i += 2) {
-    if (lanes_set(sound_pair(b, in->t + i, in->x1 + i, in->x2 + i)) == 3) {
-      broken[i] = broken[i + 1] = 0;
-      continue;
-    }
     rule_bits(pair_rules(b, in->t + i, in->x1 + i, in->x2 + i), broken + i, 2);
-    any |= broken[i] | broken[i + 1];
   }
   if (full < n) {
     const last_twice l = last_point_twice(in, n);
     rule_bits(pair_rules(b, l.t, l.x1, l.x2), broken + full, 1);
-    any |= broken[full];
   }
+  /* The box and the rules agree; the answer is the rules' all the same. */
+  int32_t any = 0;
+  for (int64_t j = 0; j < n; ++j) any |= broken[j];
   return any != 0;
 }
 
