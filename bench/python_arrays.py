@@ -1,30 +1,39 @@
-"""The Python package's array calls against the same calls from C and
-against its per-point path, in ns per point, fastest of several runs:
+"""The Python package's array calls against a C loop over the exported
+routines, in ns per point, side by side:
 
-  (a) C: a loop calling the routine through the pointer dlsym gave
-      (bench/python_arrays_driver.c), over the same inputs;
-  (b) loops: the package's array loops called from C over the same
-      arrays, without the input rules' check and with it (the difference is
-      the check's cost, with the points that break a rule noted); and with
-      it on inputs that break none (T moved into the checked range), where
-      the check is the only difference;
-  (c) arrays: one property call on numpy arrays of every point;
-  (d) per point: the same call on lists, one ctypes call per point.
+  (a) numpy: one property call on numpy arrays of every point, on sound
+      inputs (no point breaks an input rule) and on the warned mix (one
+      point in eight below the checked temperatures, each warned of);
+  (b) C: a host's loop calling the routine through the pointer dlsym gave,
+      over the same points in the same layout (contiguous arrays of T, x(1),
+      x(2) and of the results; bench/python_arrays_driver.c), once for each
+      instruction-set copy of the library (baseline, x86-64-v3, x86-64-v4,
+      those this processor runs), all in the same runs of one process;
+  (c) loops: the package's array loops called from C over the same arrays,
+      without the input rules' check and with it on sound inputs: the
+      difference is what the check costs.
+
+Each round times all of them, one after the other, each the fastest of its
+runs; the figures are min / median / max over the rounds, and each ratio is
+taken within a round (numpy and the C loops of the same round), then its
+min / median / max over the rounds. One call per point on lists is timed
+once, for scale.
 
 Run by hand (or `cmake --build <build> --target bench_python_arrays`):
 
   EWMIX_LIBRARY=build/default/libewmix.so.1 PYTHONPATH=hosts/python \\
-      /usr/bin/python3 bench/python_arrays.py build/default/bench/python_arrays_driver
+      taskset -c 2,3 /usr/bin/python3 bench/python_arrays.py \\
+      build/default/bench/python_arrays_driver
 
-The array path is meant to cost at most 1.5 times the C loop on inputs
-that break no rule (the columns "sound"), and the check at most 1 ns per
-point there; the columns before them are the same with one point in eight
-warned of.
+Aims: numpy's viscosity at most 0.4 times each copy's C loop, the three
+cheap properties at most 0.5 times, on sound inputs; the check at most 1 ns
+per point.
 """
 
 import argparse
 import os
 import re
+import statistics
 import subprocess
 import sys
 import time
@@ -33,23 +42,22 @@ import warnings
 import numpy as np
 
 import ewmix
-from ewmix import _rules
+from ewmix import _loader, _rules
 
-ROUTINES = [  # (property, routine, call)
-    ("viscosity", "SU55IF_PULVISC", lambda t, x1, x2: ewmix.viscosity(t, x1, x2)),
-    ("mean molar mass", "SU55IF_PULAVMOLW", lambda t, x1, x2: ewmix.mean_molar_mass(x1, x2)),
-    ("density", "SU55IF_PULDMASS", lambda t, x1, x2: ewmix.density(t, x1, x2)),
-    ("enthalpy", "SU55IF_PULENTH", lambda t, x1, x2: ewmix.enthalpy(t, x1, x2)),
+ROUTINES = [  # (property, routine, call, aim against each C loop)
+    ("viscosity", "SU55IF_PULVISC", lambda t, x1, x2: ewmix.viscosity(t, x1, x2), 0.4),
+    ("mean molar mass", "SU55IF_PULAVMOLW", lambda t, x1, x2: ewmix.mean_molar_mass(x1, x2), 0.5),
+    ("density", "SU55IF_PULDMASS", lambda t, x1, x2: ewmix.density(t, x1, x2), 0.5),
+    ("enthalpy", "SU55IF_PULENTH", lambda t, x1, x2: ewmix.enthalpy(t, x1, x2), 0.5),
 ]
-LIMIT = 1.5
 CHECK_LIMIT_NS = 1.0
 
 
 def inputs(points, sound=False):
     """What the C driver fills its arrays with, element for element: T
     from 273.15 K, so that one point in eight breaks the input rules (below
-    283.15 K) and is warned of; or, `sound`, T from 283.15 K, as the
-    driver's last run has it."""
+    283.15 K) and is warned of; or, `sound`, T from 283.15 K, where none
+    does (the driver's --sound)."""
     i = np.arange(points)
     if sound:
         t = 283.15 + (i % 1000).astype(float) * 0.07
@@ -69,59 +77,110 @@ def fastest_ns_per_point(call, args, points, runs):
     return best / points
 
 
-def c_ns_per_point(driver, routine, points, runs):
-    """(C loop, the loops without the check, with it, with it on sound
-    inputs), ns/point."""
+def library_copies(path):
+    """{name: file} of the library's copies beside the loaded one: the
+    baseline, and each x86-64 level this processor runs, in a build tree's
+    <level>/ or an installed tree's glibc-hwcaps/<level>/."""
+    folder = os.path.dirname(os.path.realpath(path))
+    if os.path.basename(os.path.dirname(folder)) == "glibc-hwcaps":
+        folder = os.path.dirname(os.path.dirname(folder))
+    elif os.path.basename(folder) in _loader.HWCAPS_LEVELS:
+        folder = os.path.dirname(folder)
+    copies = {"baseline": os.path.join(folder, "libewmix.so.1")}
+    for level in reversed(_loader.hwcaps_levels()):
+        for place in (os.path.join(folder, level), os.path.join(folder, "glibc-hwcaps", level)):
+            if os.path.isfile(os.path.join(place, "libewmix.so.1")):
+                copies[level] = os.path.join(place, "libewmix.so.1")
+                break
+    return copies
+
+
+def c_ns_per_point(driver, routine, copies, points, runs):
+    """({copy: ns/point of its C loop}, loops without the check, with it),
+    on sound inputs, from one run of the driver."""
     rules = [_rules.T_NOT_ABOVE, _rules.T_LOW, _rules.T_HIGH, _rules.FRACTION_LOW,
              _rules.FRACTION_HIGH, _rules.SUM_TOLERANCE]
-    output = subprocess.run([driver, ewmix.library().path, routine, str(points), str(runs),
-                             ewmix.library().array_loops] + [repr(r) for r in rules],
-                            check=True, capture_output=True, text=True).stdout
-    return [float(v) for v in re.findall(r"^([0-9.]+) ns/point", output, re.MULTILINE)]
+    files = list(copies.values())
+    command = [driver, files[0], routine, str(points), str(runs), "--sound"]
+    for other in files[1:]:
+        command += ["--also", other]
+    command += ["--loops", ewmix.library().array_loops] + [repr(r) for r in rules]
+    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    figures = [float(v) for v in re.findall(r"^([0-9.]+) ns/point", output, re.MULTILINE)]
+    loops, checked = figures[len(files)], figures[len(files) + 2]
+    return dict(zip(copies, figures[:len(files)])), loops, checked
+
+
+def spread(values, digits=2):
+    return "%.*f / %.*f / %.*f" % (digits, min(values), digits, statistics.median(values),
+                                   digits, max(values))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("driver", help="the built bench/python_arrays_driver")
     parser.add_argument("--points", type=int, default=1000000)
-    parser.add_argument("--per-point-points", type=int, default=100000,
-                        help="points of the (slow) per-point path's runs")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7, help="runs per figure and round")
+    parser.add_argument("--per-point-points", type=int, default=10000,
+                        help="points of the (slow) per-point path's run")
     args = parser.parse_args()
 
     library = ewmix.library()
     if library.array_loops is None:
         sys.exit("no array loops: the array path would be the per-point one")
-    print("library: %s\nloops:   %s" % (library.path, library.array_loops))
-    print("%d points (per point: %d), fastest of %d runs\n"
-          % (args.points, args.per_point_points, args.runs))
-    arrays = inputs(args.points)
-    lists = [a[:args.per_point_points].tolist() for a in arrays]
-    sound_arrays = inputs(args.points, sound=True)
-    print("%-16s %7s %7s %7s %7s %7s %7s %9s %8s %8s %7s" % (
-        "ns per point", "C", "loops", "checked", "sound", "arrays", "sound", "per point",
-        "arrays/C", "sound/C", "pt/arr"))
-    missed = []
-    slow_check = []
-    # The bench's inputs break a rule on purpose (T below 283.15 K): the
-    # warnings are part of what an array call costs.
+    copies = library_copies(library.path)
+    print("library: %s\nloops:   %s\nC loops: %s" % (
+        library.path, library.array_loops,
+        ", ".join("%s %s" % (name, path) for name, path in copies.items())))
+    print("%d points, %d rounds, each figure the fastest of %d runs; min / median / max over "
+          "the rounds\n" % (args.points, args.rounds, args.runs))
+    sound = inputs(args.points, sound=True)
+    warned = inputs(args.points)
+    lists = [a[:args.per_point_points].tolist() for a in warned]
+    # The warned mix breaks a rule on purpose: its warnings are part of
+    # what an array call costs.
     warnings.simplefilter("ignore", ewmix.PhysicalRangeWarning)
-    for name, routine, call in ROUTINES:
-        c, loops, checked, sound = c_ns_per_point(args.driver, routine, args.points, args.runs)
-        array = fastest_ns_per_point(call, arrays, args.points, args.runs)
-        sound_array = fastest_ns_per_point(call, sound_arrays, args.points, args.runs)
-        point = fastest_ns_per_point(call, lists, args.per_point_points,
-                                     max(1, min(args.runs, 3)))
-        print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %9.1f %8.2f %8.2f %7.0f" % (
-            name, c, loops, checked, sound, array, sound_array, point, array / c,
-            sound_array / c, point / array))
-        if sound_array / c > LIMIT:
+    warnings.simplefilter("ignore", ewmix.RangeWarning)
+    missed, slow_check = [], []
+    ratio_rows = []
+    header = "%-16s %20s %20s" % ("ns per point", "numpy, sound", "numpy, warned")
+    header += "".join(" %20s" % ("C loop, " + name) for name in copies)
+    header += " %20s %9s" % ("check (loops)", "per point")
+    print(header)
+    for name, routine, call, aim in ROUTINES:
+        figures = {"sound": [], "warned": [], "check": []}
+        figures.update({copy: [] for copy in copies})
+        ratios = {copy: [] for copy in copies}
+        for _ in range(args.rounds):
+            s = fastest_ns_per_point(call, sound, args.points, args.runs)
+            w = fastest_ns_per_point(call, warned, args.points, args.runs)
+            c, loops, checked = c_ns_per_point(args.driver, routine, copies, args.points,
+                                               args.runs)
+            figures["sound"].append(s)
+            figures["warned"].append(w)
+            figures["check"].append(checked - loops)
+            for copy, ns in c.items():
+                figures[copy].append(ns)
+                ratios[copy].append(s / ns)
+        point = fastest_ns_per_point(call, lists, args.per_point_points, 3)
+        row = "%-16s %20s %20s" % (name, spread(figures["sound"]), spread(figures["warned"]))
+        row += "".join(" %20s" % spread(figures[copy]) for copy in copies)
+        row += " %20s %9.0f" % (spread(figures["check"]), point)
+        print(row)
+        ratio_rows.append((name, aim, ratios))
+        if any(statistics.median(r) > aim for copy, r in ratios.items() if copy != "baseline"):
             missed.append(name)
-        if sound - loops > CHECK_LIMIT_NS:
+        if statistics.median(figures["check"]) > CHECK_LIMIT_NS:
             slow_check.append(name)
-    print("\narrays of sound inputs within %gx of C: %s" % (LIMIT, "all" if not missed else
-                                             "all but " + ", ".join(missed)))
-    print("the input rules' check on sound inputs within %g ns per point: %s" % (
+    print("\n%-16s" % "numpy (sound) / C loop" + "".join(" %20s" % name for name in copies)
+          + " %6s" % "aim")
+    for name, aim, ratios in ratio_rows:
+        print("%-16s" % name + "".join(" %20s" % spread(ratios[copy], 3) for copy in copies)
+              + " %6.1f" % aim)
+    print("\nnumpy within its aim of every x86-64 level's C loop: %s" % (
+        "all" if not missed else "all but " + ", ".join(missed)))
+    print("the input rules' check within %g ns per point: %s" % (
         CHECK_LIMIT_NS, "all" if not slow_check else "all but " + ", ".join(slow_check)))
     return 1 if missed or slow_check else 0
 
