@@ -79,8 +79,7 @@ int main(int argc, char **argv) {
   for (int a = 5; a < argc; ++a) {
     if (strcmp(argv[a], "--sound") == 0) {
       sound = 1;
-    } else if (strcmp(argv[a], "--also") == 0 && a + 1 < argc &&
-               library_count < MOST_LIBRARIES) {
+    } else if (strcmp(argv[a], "--also") == 0 && a + 1 < argc && library_count < MOST_LIBRARIES) {
       libraries[library_count++] = argv[++a];
     } else if (strcmp(argv[a], "--loops") == 0 && a + 7 == argc - 1) {
       loops_args = &argv[a + 1];

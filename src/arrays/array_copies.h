@@ -25,7 +25,7 @@
   int64_t EWMIX_ARRAY_PASTE(ewmix_array_viscosity, suffix)(                                    \
       int64_t n, const double *t, int64_t t_stride, const double *x_ethanol,                   \
       int64_t x_ethanol_stride, const double *x_water, int64_t x_water_stride, double *result, \
-      int64_t result_stride, int *errors, int64_t errors_stride);                          \
+      int64_t result_stride, int *errors, int64_t errors_stride);                              \
   int EWMIX_ARRAY_PASTE(ewmix_array_inside, suffix)(int64_t n, const double *t,                \
                                                     const double *x_ethanol,                   \
                                                     const double *x_water, const double *box);

@@ -6,8 +6,8 @@
 // environment, with the routines' flags and errno, and the caller's
 // controls left as they were.
 #include <cerrno>
-#include <cmath>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -59,17 +59,16 @@ const ArrayCopy copies[] = {
     {"chosen", always, ewmix_array_mean_molar_mass, ewmix_array_density, ewmix_array_enthalpy,
      ewmix_array_viscosity, ewmix_array_inside},
     {"baseline", always, ewmix_array_mean_molar_mass_baseline, ewmix_array_density_baseline,
-     ewmix_array_enthalpy_baseline, ewmix_array_viscosity_baseline,
-     ewmix_array_inside_baseline},
+     ewmix_array_enthalpy_baseline, ewmix_array_viscosity_baseline, ewmix_array_inside_baseline},
 #if defined(EWMIX_ARRAYS_X86_64_V3)
     {"x86_64_v3", runs_x86_64_v3, ewmix_array_mean_molar_mass_x86_64_v3,
-     ewmix_array_density_x86_64_v3, ewmix_array_enthalpy_x86_64_v3,
-     ewmix_array_viscosity_x86_64_v3, ewmix_array_inside_x86_64_v3},
+     ewmix_array_density_x86_64_v3, ewmix_array_enthalpy_x86_64_v3, ewmix_array_viscosity_x86_64_v3,
+     ewmix_array_inside_x86_64_v3},
 #endif
 #if defined(EWMIX_ARRAYS_X86_64_V4)
     {"x86_64_v4", runs_x86_64_v4, ewmix_array_mean_molar_mass_x86_64_v4,
-     ewmix_array_density_x86_64_v4, ewmix_array_enthalpy_x86_64_v4,
-     ewmix_array_viscosity_x86_64_v4, ewmix_array_inside_x86_64_v4},
+     ewmix_array_density_x86_64_v4, ewmix_array_enthalpy_x86_64_v4, ewmix_array_viscosity_x86_64_v4,
+     ewmix_array_inside_x86_64_v4},
 #endif
 };
 

@@ -120,16 +120,16 @@ static bounds ready_bounds(const ewmix_loops_rules *rules, int has_t) {
   const double t_high = has_t ? rules->t_high : INFINITY;
   const double at_or_below = has_t ? rules->t_at_or_below : -INFINITY;
   const double t_low = has_t ? rules->t_low : -INFINITY;
-  const bounds b = {{rules->fraction_low, rules->fraction_low},
-                    {rules->fraction_high, rules->fraction_high},
-                    {rules->sum_tolerance, rules->sum_tolerance},
-                    {1.0, 1.0},
-                    {INT64_MAX, INT64_MAX},
-                    {at_or_below, at_or_below},
-                    {t_low, t_low},
-                    {t_high, t_high},
-                    {sound_low, t_high, rules->fraction_low, rules->fraction_high,
-                     rules->sum_tolerance}};
+  const bounds b = {
+      {rules->fraction_low, rules->fraction_low},
+      {rules->fraction_high, rules->fraction_high},
+      {rules->sum_tolerance, rules->sum_tolerance},
+      {1.0, 1.0},
+      {INT64_MAX, INT64_MAX},
+      {at_or_below, at_or_below},
+      {t_low, t_low},
+      {t_high, t_high},
+      {sound_low, t_high, rules->fraction_low, rules->fraction_high, rules->sum_tolerance}};
   return b;
 }
 
@@ -190,9 +190,8 @@ typedef struct {
 } last_twice;
 
 static last_twice last_point_twice(const block_operands *in, int64_t n) {
-  const last_twice l = {{in->t[n - 1], in->t[n - 1]},
-                        {in->x1[n - 1], in->x1[n - 1]},
-                        {in->x2[n - 1], in->x2[n - 1]}};
+  const last_twice l = {
+      {in->t[n - 1], in->t[n - 1]}, {in->x1[n - 1], in->x1[n - 1]}, {in->x2[n - 1], in->x2[n - 1]}};
   return l;
 }
 
@@ -211,8 +210,7 @@ static inline void rule_bits(pair_tests r, int32_t *broken, int count) {
   const int in_unit = lanes_set(r.in_unit), sum_one = lanes_set(r.sum_one);
   for (int k = 0; k < count; ++k) {
     const int b = below >> k & 1, c = checked >> k & 1;
-    broken[k] = b * EWMIX_LOOPS_T_AT_OR_BELOW_ZERO +
-                (1 - (b | c)) * EWMIX_LOOPS_T_OUTSIDE_CHECKED +
+    broken[k] = b * EWMIX_LOOPS_T_AT_OR_BELOW_ZERO + (1 - (b | c)) * EWMIX_LOOPS_T_OUTSIDE_CHECKED +
                 (1 - (in_unit >> k & 1)) * EWMIX_LOOPS_FRACTION_OUTSIDE +
                 (1 - (sum_one >> k & 1)) * EWMIX_LOOPS_SUM_NOT_ONE;
   }
@@ -353,8 +351,9 @@ static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, 
   if (write) {
     const int direct = contiguous(out, out_step);
     double *results = direct ? (double *)(void *)out : scratch->result;
-    errors = by_array_code ? evaluate_by_array_code(call->property, n, &in, results, scratch->errnos)
-                           : evaluate_by_routine(call, n, &in, results, scratch->errnos);
+    errors = by_array_code
+                 ? evaluate_by_array_code(call->property, n, &in, results, scratch->errnos)
+                 : evaluate_by_routine(call, n, &in, results, scratch->errnos);
     errors = errors && call->sets_errno;
     if (!direct) {
       for (int64_t i = 0; i < n; ++i) store(out + i * out_step, results[i]);
