@@ -216,17 +216,35 @@ static inline void rule_bits(pair_tests r, int32_t *broken, int count) {
   }
 }
 
-/* The rules each point of a block breaks, into broken[]; whether any does.
- * A block that passes the bounds whole is done with that one test. */
-static int block_rules(const bounds *b, int64_t n, const block_operands *in, int32_t *broken) {
-  if (!any_out_of_bounds(b, n, in)) return 0;
-  const int64_t full = n & ~(int64_t)1;
-  for (int64_t i = 0; i < full; i += 2) {
+/* The rules each point of points [start, end) breaks, into broken[]. */
+static void tell_rules(const bounds *b, const block_operands *in, int64_t start, int64_t end,
+                       int32_t *broken) {
+  const int64_t full = start + ((end - start) & ~(int64_t)1);
+  for (int64_t i = start; i < full; i += 2) {
     rule_bits(pair_rules(b, in->t + i, in->x1 + i, in->x2 + i), broken + i, 2);
   }
-  if (full < n) {
-    const last_twice l = last_point_twice(in, n);
+  if (full < end) {
+    const last_twice l = last_point_twice(in, end);
     rule_bits(pair_rules(b, l.t, l.x1, l.x2), broken + full, 1);
+  }
+}
+
+/* The rules each point of a block breaks, into broken[]; whether any does.
+ * A block that passes the bounds whole is done with that one test; one that
+ * does not is tested again in pieces, and only the points of a piece that
+ * fails are told apart rule by rule (flagged points come in runs). */
+enum { PIECE = 32 };
+
+static int block_rules(const bounds *b, int64_t n, const block_operands *in, int32_t *broken) {
+  if (!any_out_of_bounds(b, n, in)) return 0;
+  for (int64_t start = 0; start < n; start += PIECE) {
+    const int64_t end = n - start < PIECE ? n : start + PIECE;
+    const block_operands piece = {in->t + start, in->x1 + start, in->x2 + start};
+    if (!any_out_of_bounds(b, end - start, &piece)) {
+      memset(broken + start, 0, sizeof broken[0] * (size_t)(end - start));
+    } else {
+      tell_rules(b, in, start, end, broken);
+    }
   }
   /* The box and the rules agree; the answer is the rules' all the same. */
   int32_t any = 0;
