@@ -336,6 +336,14 @@ static int writes_over(const char *out, int64_t out_step, int64_t n, const block
   return 0;
 }
 
+/* The n values at p in `buffer`, unless they are there already or are the
+ * constant zeros. */
+static const double *kept(const double *p, int64_t n, double *buffer) {
+  if (p == buffer || p == no_temperature) return p;
+  memcpy(buffer, p, sizeof *p * (size_t)n);
+  return buffer;
+}
+
 /* n points (at most BLOCK) of one row, starting at flat index `first`: T
  * (NULL where the routine takes none), x(1) and x(2) (NULL: 1 - x(1)) at
  * their byte steps, the results into out (nothing written without a
@@ -358,13 +366,15 @@ static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, 
     for (int64_t i = 0; i < n; ++i) scratch->x2[i] = 1.0 - in.x1[i];
     in.x2 = scratch->x2;
   }
-  /* The rules are checked after the values, while the block's inputs are
-   * in the cache (before them, the check would wait for memory the
-   * kernel's arithmetic otherwise overlaps), unless the results are written
-   * over an input the check reads (out= one of the inputs). */
+  /* Results written over the caller's inputs (out= one of them, or a view
+   * of the same memory) are computed from a copy of the block's inputs,
+   * read whole before any is written, as the check reads them after. */
   const int write = call->routine != NULL;
-  const int check_first = b != NULL && write && writes_over(out, out_step, n, &in);
-  int broke = check_first && block_rules(b, n, &in, scratch->broken);
+  if (write && writes_over(out, out_step, n, &in)) {
+    in.t = kept(in.t, n, scratch->t);
+    in.x1 = kept(in.x1, n, scratch->x1);
+    in.x2 = kept(in.x2, n, scratch->x2);
+  }
   int errors = 0;
   if (write) {
     const int direct = contiguous(out, out_step);
@@ -377,7 +387,10 @@ static void run_block(const ewmix_loops_call *call, const bounds *b, int64_t n, 
       for (int64_t i = 0; i < n; ++i) store(out + i * out_step, results[i]);
     }
   }
-  if (b != NULL && !check_first) broke = block_rules(b, n, &in, scratch->broken);
+  /* The rules are checked after the values, while the block's inputs are
+   * in the cache: before them, the check would wait for memory that the
+   * kernel's arithmetic otherwise overlaps. */
+  const int broke = b != NULL && block_rules(b, n, &in, scratch->broken);
   if (broke || errors) {
     note_block(list, first, n, broke ? scratch->broken : NULL, errors ? scratch->errnos : NULL);
   }

@@ -53,8 +53,8 @@ typedef struct {
  * broadcast axis; any sign, any alignment). Every input is native binary64.
  * t is NULL for the mean molar mass, which takes no temperature; x2 NULL
  * means 1 - x(1), one binary64 subtraction. `rules` NULL checks none.
- * `out` may be one of the inputs (the same elements): each point's rules
- * are checked and its inputs read before its result is written. */
+ * `out` may share memory with the inputs: each block of points is computed
+ * and checked from inputs read before any of its results is written. */
 /* How many points broke each rule (rules[i]: rule bit i) and how many set
  * errno: the calls of one evaluation add to it, so that the caller needs
  * no pass over the flags to count them. */
