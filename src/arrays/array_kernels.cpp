@@ -3,6 +3,7 @@
 
 #include "arrays/lane_blocks.hpp"
 #include "arrays/property_lanes.hpp"
+#include "arrays/viscosity_passes.hpp"
 #include "math/lanes.hpp"
 #include "math/power_of_ten_lanes.hpp"
 
@@ -51,6 +52,9 @@ void molar_enthalpy(std::int64_t n, Input t, Input x1, Input x2, Output out) noe
 
 std::int64_t viscosity(std::int64_t n, Input t, Input x1, Input x2, Output out,
                        ErrnoOutput errors) noexcept {
+  if constexpr (lanes::TakesViscosityInPasses<L>::value) {
+    return lanes::viscosity_in_passes<L>(n, t, x1, x2, out, errors);
+  }
   std::int64_t range_errors = 0;
   lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
     const V temperature = lanes::read_block<L>(t, first, count);
