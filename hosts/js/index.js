@@ -40,7 +40,13 @@ const VISCOSITY = 3;
 // Points per crossing into the module in an array call: the inputs and the
 // results of one block lie in a work area allocated once, at load.
 const BLOCK = 4096;
-const WORK_BYTES = BLOCK * 52 + 16;
+// T, x1, x2, results (8 bytes each), the points flagged by errno (4 bytes
+// each), those that break each of the four input rules (4 lists of 4-byte
+// indices); the lists' lengths and the number of points that break any (5
+// int32s, 24 bytes with padding), and what the module is to test them with
+// (struct ewmix_js_rule_check of rule_points.h: six doubles and the two
+// addresses, 56 bytes).
+const WORK_BYTES = BLOCK * 52 + 24 + 56;
 
 // T [K] = T [C] + 273.15, as ewmix-props converts it.
 const CELSIUS_OFFSET = 273.15;
@@ -334,14 +340,16 @@ class Ewmix {
     this.#i64 = new BigInt64Array(e.memory.buffer);
     this.#errnoIndex = e.__errno_location() >> 2;
     this.#stackTop = e.stackSave();
-    // T, x1, x2, results (8 bytes each), the points flagged by errno (4
-    // bytes each), those that break each of the four input rules (4 lists
-    // of 4-byte indices) and the lists' lengths.
     const base = e.malloc(WORK_BYTES);
     if (base === 0) throw new Error("ewmix: no memory for the work area");
     this.#work = { base, t: base, x1: base + 8 * BLOCK, x2: base + 16 * BLOCK,
                    out: base + 24 * BLOCK, flagged: base + 32 * BLOCK,
-                   broken: base + 36 * BLOCK, brokenCounts: base + 52 * BLOCK };
+                   broken: base + 36 * BLOCK, brokenCounts: base + 52 * BLOCK,
+                   ruleCheck: base + 52 * BLOCK + 24 };
+    const check = this.#work.ruleCheck;
+    this.#f64.set([T_NOT_ABOVE, T_LOW, T_HIGH, FRACTION_LOW, FRACTION_HIGH, SUM_TOLERANCE],
+                  check >> 3);
+    this.#i32.set([this.#work.broken, this.#work.brokenCounts], (check + 48) >> 2);
     this.rangeErrors = NO_RANGE_ERRORS;
     this.ERANGE = ERANGE;
     this.raw = Object.freeze(Object.fromEntries(Object.keys(RAW_ROUTINES).map((name) => [
@@ -546,17 +554,23 @@ class Ewmix {
       const tStep = takesT ? this.#stage(what, "t", t, w.t, start, count, celsius) : 0;
       const x1Step = this.#stage(what, "x1", x1, w.x1, start, count, false);
       let x2Step = x2 === undefined ? -1 : this.#stage(what, "x2", x2, w.x2, start, count, false);
-      this.#check(findings, start, count, takesT ? w.t >> 3 : -1, tStep, w.x1 >> 3, x1Step,
-                  w.x2 >> 3, x2Step);
+      const staged = [start, count, takesT ? w.t >> 3 : -1, tStep, w.x1 >> 3, x1Step, w.x2 >> 3,
+                      x2Step];
+      // Mass fractions are tested as given, before they become mole
+      // fractions; mole fractions by the module, in the same pass as the
+      // calculation.
       if (mass) {
+        this.#check(findings, ...staged);
         this.#massToMole(count, x1Step, x2Step);
         x2Step = 1;
       }
       this.#enter();
       const errors = this.#exports.ewmix_points(
         routine, count, takesT ? w.t : 0, tStep, w.x1, mass ? 1 : x1Step,
-        x2Step === -1 ? 0 : w.x2, x2Step === -1 ? 0 : x2Step, w.out, w.flagged);
+        x2Step === -1 ? 0 : w.x2, x2Step === -1 ? 0 : x2Step, w.out, w.flagged,
+        mass ? 0 : w.ruleCheck);
       this.#inside = false;
+      if (!mass) this.#collect(findings, ...staged);
       result.set(f64.subarray(w.out >> 3, (w.out >> 3) + count), start);
       for (let k = 0; k < errors; ++k) flagged.push(start + this.#i32[(w.flagged >> 2) + k]);
     }
@@ -590,9 +604,9 @@ class Ewmix {
     return 1;
   }
 
-  // The rules over one staged block: the module lists, for each rule, the
-  // points that break it (rule_points.c). f2Step -1: the water fraction is
-  // 1 - x1; tAt -1: no temperature.
+  // The rules over one staged block on their own: the module lists, for
+  // each rule, the points that break it (rule_points.c). f2Step -1: the
+  // water fraction is 1 - x1; tAt -1: no temperature.
   #check(findings, start, count, tAt, tStep, f1At, f1Step, f2At, f2Step) {
     const w = this.#work;
     this.#enter();
@@ -601,9 +615,17 @@ class Ewmix {
       f2Step === -1 ? 0 : f2Step, T_NOT_ABOVE, T_LOW, T_HIGH, FRACTION_LOW, FRACTION_HIGH,
       SUM_TOLERANCE, w.broken, w.brokenCounts);
     this.#inside = false;
-    if (found === 0) return;
-    const f64 = this.#f64;
+    this.#i32[(w.brokenCounts >> 2) + 4] = found;
+    this.#collect(findings, start, count, tAt, tStep, f1At, f1Step, f2At, f2Step);
+  }
+
+  // The block's lists of the points that break each rule, as the module
+  // left them, into the call's findings.
+  #collect(findings, start, count, tAt, tStep, f1At, f1Step, f2At, f2Step) {
+    const w = this.#work;
     const counts = w.brokenCounts >> 2;
+    if (this.#i32[counts + 4] === 0) return;
+    const f64 = this.#f64;
     for (let rule = 0; rule < 4; ++rule) {
       const n = this.#i32[counts + rule];
       if (n === 0) continue;

@@ -20,30 +20,14 @@
 #include <stdint.h>
 #include <wasm_simd128.h>
 
+#include "rule_points.h"
+
 #define EWMIX_JS_EXPORT(name) __attribute__((export_name(name), used))
 
-enum { rule_count = 4 };
-
-struct rules {
-  double t_not_above, t_low, t_high, fraction_low, fraction_high, tolerance;
-};
-
-/* The block's inputs, as ewmix_points reads them. */
-struct inputs {
-  const double *t, *x1, *x2;
-  int32_t t_step, x1_step, x2_step;
-};
-
-/* Per rule, the indices of the points that break it and their number; and
- * the number of points that break any. */
-struct findings {
-  int32_t *list[rule_count];
-  int32_t n[rule_count];
-  int32_t any;
-};
+enum { rule_count = EWMIX_JS_RULE_COUNT };
 
 /* The rules one point breaks, into broken[]; whether it breaks any. */
-static inline int32_t point(const struct rules *k, int has_t, double temperature, double a,
+static inline int32_t point(const struct ewmix_js_rules *k, int has_t, double temperature, double a,
                             double b, int32_t broken[rule_count]) {
   broken[0] = has_t & (temperature <= k->t_not_above);
   broken[1] = has_t & !broken[0] & !(temperature >= k->t_low & temperature <= k->t_high);
@@ -55,8 +39,8 @@ static inline int32_t point(const struct rules *k, int has_t, double temperature
 
 /* Point j on its own, read with the steps; its index kept in the list of
  * each rule it breaks. */
-static inline void one_point(const struct rules *k, const struct inputs *in, int32_t j,
-                             struct findings *f) {
+static inline void one_point(const struct ewmix_js_rules *k, const struct ewmix_js_inputs *in,
+                             int32_t j, struct ewmix_js_findings *f) {
   const double a = in->x1[j * in->x1_step];
   const double b = in->x2 != NULL ? in->x2[j * in->x2_step] : 1.0 - a;
   const double temperature = in->t != NULL ? in->t[j * in->t_step] : 0.0;
@@ -69,59 +53,154 @@ static inline void one_point(const struct rules *k, const struct inputs *in, int
   }
 }
 
-/* Whether both points of a pair pass every rule, in the two lanes at once:
- * the same compares (and the same binary64 sum and difference) as point(). */
-static inline int pair_passes(const struct rules *k, v128_t t, v128_t a, v128_t b) {
-  const v128_t low = wasm_f64x2_splat(k->fraction_low);
-  const v128_t high = wasm_f64x2_splat(k->fraction_high);
-  const v128_t sum_off =
-      wasm_f64x2_abs(wasm_f64x2_sub(wasm_f64x2_add(a, b), wasm_f64x2_splat(1.0)));
-  v128_t ok = wasm_f64x2_gt(t, wasm_f64x2_splat(k->t_not_above));
-  ok = wasm_v128_and(ok, wasm_f64x2_ge(t, wasm_f64x2_splat(k->t_low)));
-  ok = wasm_v128_and(ok, wasm_f64x2_le(t, wasm_f64x2_splat(k->t_high)));
-  ok = wasm_v128_and(ok, wasm_v128_and(wasm_f64x2_ge(a, low), wasm_f64x2_le(a, high)));
-  ok = wasm_v128_and(ok, wasm_v128_and(wasm_f64x2_ge(b, low), wasm_f64x2_le(b, high)));
-  ok = wasm_v128_and(ok, wasm_f64x2_le(sum_off, wasm_f64x2_splat(k->tolerance)));
-  return !wasm_v128_any_true(wasm_v128_not(ok));
+/* The thresholds in both lanes, for the test of pairs of points. */
+struct pair_rules {
+  v128_t t_not_above, t_low, t_high, fraction_low, fraction_high, one, tolerance;
+};
+
+static inline struct pair_rules pair_rules_of(const struct ewmix_js_rules *k) {
+  const struct pair_rules p = {
+      wasm_f64x2_splat(k->t_not_above),   wasm_f64x2_splat(k->t_low),
+      wasm_f64x2_splat(k->t_high),        wasm_f64x2_splat(k->fraction_low),
+      wasm_f64x2_splat(k->fraction_high), wasm_f64x2_splat(1.0),
+      wasm_f64x2_splat(k->tolerance)};
+  return p;
+}
+
+/* The lanes in which both points of a pair pass every rule (all ones
+ * there): the compares of point() (and the same binary64 sum and
+ * difference), the two fractions' four taken as two on the lesser and the
+ * greater of them. pmin and pmax (one instruction each) return a where
+ * either is NaN; a NaN x1 then fails its compare, and a NaN x2 makes the sum
+ * NaN, which fails its own: a lane with a NaN never passes, and point() then
+ * says which rule it breaks. */
+static inline v128_t pair_passes(const struct pair_rules *k, v128_t t, v128_t a, v128_t b) {
+  const v128_t sum_off = wasm_f64x2_abs(wasm_f64x2_sub(wasm_f64x2_add(a, b), k->one));
+  v128_t ok = wasm_f64x2_gt(t, k->t_not_above);
+  ok = wasm_v128_and(ok, wasm_f64x2_ge(t, k->t_low));
+  ok = wasm_v128_and(ok, wasm_f64x2_le(t, k->t_high));
+  ok = wasm_v128_and(ok, wasm_f64x2_ge(wasm_f64x2_pmin(a, b), k->fraction_low));
+  ok = wasm_v128_and(ok, wasm_f64x2_le(wasm_f64x2_pmax(a, b), k->fraction_high));
+  return wasm_v128_and(ok, wasm_f64x2_le(sum_off, k->tolerance));
+}
+
+static inline int all_pass(v128_t ok) { return wasm_i64x2_bitmask(ok) == 3; }
+
+/* The rules the two points of a pair (at i and i + 1) break, as point()
+ * finds them, the compares in both lanes at once; each point's index kept in
+ * the list of each rule it breaks, lane 0's first. has_t false: no
+ * temperature (no T rule). */
+static inline void pair_findings(const struct pair_rules *k, int has_t, v128_t t, v128_t a,
+                                 v128_t b, int32_t i, struct ewmix_js_findings *f) {
+  const v128_t none = wasm_i64x2_splat(0);
+  const v128_t at_or_below = has_t ? wasm_f64x2_le(t, k->t_not_above) : none;
+  const v128_t checked = wasm_v128_and(wasm_f64x2_ge(t, k->t_low), wasm_f64x2_le(t, k->t_high));
+  const v128_t outside = has_t ? wasm_v128_not(wasm_v128_or(at_or_below, checked)) : none;
+  const v128_t in_unit = wasm_v128_and(
+      wasm_v128_and(wasm_f64x2_ge(a, k->fraction_low), wasm_f64x2_le(a, k->fraction_high)),
+      wasm_v128_and(wasm_f64x2_ge(b, k->fraction_low), wasm_f64x2_le(b, k->fraction_high)));
+  const v128_t sum_one =
+      wasm_f64x2_le(wasm_f64x2_abs(wasm_f64x2_sub(wasm_f64x2_add(a, b), k->one)), k->tolerance);
+  const int32_t broken[rule_count] = {wasm_i64x2_bitmask(at_or_below), wasm_i64x2_bitmask(outside),
+                                      wasm_i64x2_bitmask(wasm_v128_not(in_unit)),
+                                      wasm_i64x2_bitmask(wasm_v128_not(sum_one))};
+  for (int32_t lane = 0; lane < 2; ++lane) {
+    int32_t any = 0;
+    for (int r = 0; r < rule_count; ++r) {
+      const int32_t hit = (broken[r] >> lane) & 1;
+      f->list[r][f->n[r]] = i + lane;
+      f->n[r] += hit;
+      any |= hit;
+    }
+    f->any += any;
+  }
+}
+
+/* Points i .. end - 1 of inputs that lie one after another (x2 and t null
+ * or with a step of 1 too), four at a time where all four pass; returns
+ * where it stopped, the points from there (at most three) for the caller.
+ * has_t and has_x2 are constants where it is called, so that each of its
+ * four forms tests nothing of them per point. */
+static inline __attribute__((always_inline)) int32_t contiguous_points(
+    const struct pair_rules *k, const struct ewmix_js_inputs *in, int has_t, int has_x2, int32_t i,
+    int32_t end, struct ewmix_js_findings *f) {
+  const double *t = in->t, *x1 = in->x1, *x2 = in->x2;
+  for (; i + 4 <= end; i += 4) {
+    const v128_t a0 = wasm_v128_load(x1 + i), a1 = wasm_v128_load(x1 + i + 2);
+    const v128_t b0 = has_x2 ? wasm_v128_load(x2 + i) : wasm_f64x2_sub(k->one, a0);
+    const v128_t b1 = has_x2 ? wasm_v128_load(x2 + i + 2) : wasm_f64x2_sub(k->one, a1);
+    const v128_t t0 = has_t ? wasm_v128_load(t + i) : k->t_high;
+    const v128_t t1 = has_t ? wasm_v128_load(t + i + 2) : k->t_high;
+    const v128_t ok0 = pair_passes(k, t0, a0, b0), ok1 = pair_passes(k, t1, a1, b1);
+    if (all_pass(wasm_v128_and(ok0, ok1))) continue;
+    if (!all_pass(ok0)) pair_findings(k, has_t, t0, a0, b0, i, f);
+    if (!all_pass(ok1)) pair_findings(k, has_t, t1, a1, b1, i + 2, f);
+  }
+  return i;
+}
+
+/* The pair of points at i and i + 1 of an input read with a step of 0 or
+ * 1. */
+static inline v128_t pair_at(const double *p, int32_t step, int32_t i) {
+  return step != 0 ? wasm_v128_load(p + i) : wasm_f64x2_splat(p[0]);
 }
 
 /*
- * `count` points, read with the steps of ewmix_points. The indices of the
- * points that break rule r go to flagged[r * count ...], in order, and their
- * number to counts[r]; returns the number of points that break any. Where
- * every input is one value for all points (a step of 0) or one after
- * another (1), the common array call, pairs of points that break nothing
- * are passed over in one test (without a temperature, t_high stands in for
- * it there, and passes, or the points' own tests decide); a pair that does
- * not pass is looked at point by point.
+ * The points first .. first + count - 1 of `in` (indices from its start),
+ * appended to the findings. Where every input is one value for all points
+ * (a step of 0) or one after another (1), the common array call, the points
+ * are tested in pairs, and those that break nothing are passed over in one
+ * test (without a temperature, t_high stands in for it there, and passes);
+ * the others, with any other steps, point by point.
+ */
+void ewmix_js_check_rules(const struct ewmix_js_rules *k, const struct ewmix_js_inputs *in,
+                          int32_t first, int32_t count, struct ewmix_js_findings *f) {
+  const double *t = in->t, *x1 = in->x1, *x2 = in->x2;
+  const struct pair_rules pair = pair_rules_of(k);
+  const int32_t end = first + count;
+  int32_t i = first;
+  const int t_along = t != NULL && in->t_step == 1, x2_along = x2 != NULL && in->x2_step == 1;
+  if ((t == NULL || t_along) && in->x1_step == 1 && (x2 == NULL || x2_along)) {
+    if (t_along && x2_along) {
+      i = contiguous_points(&pair, in, 1, 1, i, end, f);
+    } else if (t_along) {
+      i = contiguous_points(&pair, in, 1, 0, i, end, f);
+    } else if (x2_along) {
+      i = contiguous_points(&pair, in, 0, 1, i, end, f);
+    } else {
+      i = contiguous_points(&pair, in, 0, 0, i, end, f);
+    }
+  } else if ((t == NULL || in->t_step == 0 || in->t_step == 1) &&
+             (in->x1_step == 0 || in->x1_step == 1) &&
+             (x2 == NULL || in->x2_step == 0 || in->x2_step == 1)) {
+    for (; i + 2 <= end; i += 2) {
+      const v128_t a = pair_at(x1, in->x1_step, i);
+      const v128_t b = x2 == NULL ? wasm_f64x2_sub(pair.one, a) : pair_at(x2, in->x2_step, i);
+      const v128_t temperature = t == NULL ? pair.t_high : pair_at(t, in->t_step, i);
+      if (all_pass(pair_passes(&pair, temperature, a, b))) continue;
+      pair_findings(&pair, t != NULL, temperature, a, b, i, f);
+    }
+  }
+  for (; i < end; ++i) one_point(k, in, i, f);
+}
+
+/*
+ * `count` points, read with the steps of ewmix_points, on their own (the
+ * array call of mass fractions checks them before they become mole
+ * fractions). The indices of the points that break rule r go to
+ * flagged[r * count ...], in order, and their number to counts[r]; returns
+ * the number of points that break any.
  */
 EWMIX_JS_EXPORT("ewmix_rule_points")
 int32_t ewmix_rule_points(int32_t count, const double *t, int32_t t_step, const double *x1,
                           int32_t x1_step, const double *x2, int32_t x2_step, double t_not_above,
                           double t_low, double t_high, double fraction_low, double fraction_high,
                           double tolerance, int32_t *flagged, int32_t *counts) {
-  const struct rules k = {t_not_above, t_low, t_high, fraction_low, fraction_high, tolerance};
-  const struct inputs in = {t, x1, x2, t_step, x1_step, x2_step};
-  struct findings f = {
-      {flagged, flagged + count, flagged + 2 * count, flagged + 3 * count}, {0, 0, 0, 0}, 0};
-  int32_t i = 0;
-  if ((t == NULL || t_step == 0 || t_step == 1) && (x1_step == 0 || x1_step == 1) &&
-      (x2 == NULL || x2_step == 0 || x2_step == 1)) {
-    const v128_t one = wasm_f64x2_splat(1.0);
-    for (; i + 2 <= count; i += 2) {
-      const v128_t a = x1_step != 0 ? wasm_v128_load(x1 + i) : wasm_f64x2_splat(x1[0]);
-      const v128_t b = x2 == NULL     ? wasm_f64x2_sub(one, a)
-                       : x2_step != 0 ? wasm_v128_load(x2 + i)
-                                      : wasm_f64x2_splat(x2[0]);
-      const v128_t temperature = t == NULL     ? wasm_f64x2_splat(t_high)
-                                 : t_step != 0 ? wasm_v128_load(t + i)
-                                               : wasm_f64x2_splat(t[0]);
-      if (pair_passes(&k, temperature, a, b)) continue;
-      one_point(&k, &in, i, &f);
-      one_point(&k, &in, i + 1, &f);
-    }
-  }
-  for (; i < count; ++i) one_point(&k, &in, i, &f);
+  const struct ewmix_js_rules k = {t_not_above,  t_low,         t_high,
+                                   fraction_low, fraction_high, tolerance};
+  const struct ewmix_js_inputs in = {t, x1, x2, t_step, x1_step, x2_step};
+  struct ewmix_js_findings f = ewmix_js_start_findings(flagged, count);
+  ewmix_js_check_rules(&k, &in, 0, count, &f);
   for (int r = 0; r < rule_count; ++r) counts[r] = f.n[r];
   return f.any;
 }

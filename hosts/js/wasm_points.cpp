@@ -13,12 +13,18 @@
 #include <cstdint>
 
 #include "arrays/array_kernels.hpp"
+#include "rule_points.h"
 
 namespace {
 
 namespace arrays = ewmix::arrays;
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "the errno slots are flagged[]'s");
+
+// Points per chunk: the calculation's inputs and results, and the viscosity's
+// exponents and powers, stay in the first-level cache while the input rules
+// are tested over the same points.
+constexpr std::int32_t kChunk = 256;
 
 // The indices of the points whose slot holds an errno, moved to the front of
 // the same array (an index is never beyond its own slot); their number.
@@ -30,6 +36,25 @@ std::int32_t flagged_points(std::int32_t count, std::int32_t* slots) noexcept {
   return flagged;
 }
 
+arrays::Input chunk_of(const double* p, std::int32_t step, std::int32_t first) noexcept {
+  return {p != nullptr ? p + first * step : nullptr, step};
+}
+
+// The calculation over `count` points; the number of points whose viscosity
+// set errno, their slots in flagged[].
+std::int64_t calculate(std::int32_t calculation, std::int32_t count, arrays::Input t,
+                       arrays::Input x1, arrays::Input x2, double* out,
+                       std::int32_t* flagged) noexcept {
+  const arrays::Output result{out, 1};
+  switch (calculation) {
+    case 0: arrays::mean_molar_mass(count, x1, x2, result); return 0;
+    case 1: arrays::mass_density(count, x1, x2, result); return 0;
+    case 2: arrays::molar_enthalpy(count, t, x1, x2, result); return 0;
+    case 3: return arrays::viscosity(count, t, x1, x2, result, {flagged, 1});
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 // `count` points: T, x(1) and x(2) of point i at t[i * t_step],
@@ -38,24 +63,28 @@ std::int32_t flagged_points(std::int32_t count, std::int32_t* slots) noexcept {
 // to out[i]. The calculation is 0 for the mean molar mass, 1 the density
 // (for both, t is not read and may be null), 2 the enthalpy, 3 the
 // viscosity. The indices of the points whose viscosity set errno go to
-// flagged[] (room for `count`), and their number is returned.
+// flagged[] (room for `count`), and their number is returned. Unless
+// `check` is null, the input rules are tested over the same points, chunk
+// by chunk after each chunk's calculation, and their findings go where
+// `check` says.
 extern "C" __attribute__((export_name("ewmix_points"), used)) std::int32_t ewmix_points(
     std::int32_t calculation, std::int32_t count, const double* t, std::int32_t t_step,
     const double* x1, std::int32_t x1_step, const double* x2, std::int32_t x2_step, double* out,
-    std::int32_t* flagged) noexcept {
-  const arrays::Input temperature{t, t_step};
-  const arrays::Input ethanol{x1, x1_step};
-  const arrays::Input water{x2, x2_step};
-  const arrays::Output result{out, 1};
-  switch (calculation) {
-    case 0: arrays::mean_molar_mass(count, ethanol, water, result); return 0;
-    case 1: arrays::mass_density(count, ethanol, water, result); return 0;
-    case 2: arrays::molar_enthalpy(count, temperature, ethanol, water, result); return 0;
-    case 3:
-      if (arrays::viscosity(count, temperature, ethanol, water, result, {flagged, 1}) == 0) {
-        return 0;
-      }
-      return flagged_points(count, flagged);
-    default: return 0;
+    std::int32_t* flagged, const ewmix_js_rule_check* check) noexcept {
+  const ewmix_js_inputs inputs{t, x1, x2, t_step, x1_step, x2_step};
+  ewmix_js_findings findings{};
+  if (check != nullptr) findings = ewmix_js_start_findings(check->broken, count);
+  std::int64_t range_errors = 0;
+  for (std::int32_t first = 0; first < count; first += kChunk) {
+    const std::int32_t n = count - first < kChunk ? count - first : kChunk;
+    range_errors +=
+        calculate(calculation, n, chunk_of(t, t_step, first), chunk_of(x1, x1_step, first),
+                  chunk_of(x2, x2_step, first), out + first, flagged + first);
+    if (check != nullptr) ewmix_js_check_rules(&check->rules, &inputs, first, n, &findings);
   }
+  if (check != nullptr) {
+    for (int r = 0; r < EWMIX_JS_RULE_COUNT; ++r) check->counts[r] = findings.n[r];
+    check->counts[EWMIX_JS_RULE_COUNT] = findings.any;
+  }
+  return range_errors == 0 ? 0 : flagged_points(count, flagged);
 }
