@@ -53,17 +53,21 @@ static inline void one_point(const struct ewmix_js_rules *k, const struct ewmix_
   }
 }
 
-/* The thresholds in both lanes, for the test of pairs of points. */
+/* The thresholds in both lanes, for the test of pairs of points; and the
+ * least T that is above t_not_above and not below t_low (T > t means T >=
+ * the next binary64 above t), so that the pass over the points tests both
+ * rules' lower sides in one compare. */
 struct pair_rules {
-  v128_t t_not_above, t_low, t_high, fraction_low, fraction_high, one, tolerance;
+  v128_t t_not_above, t_low, t_high, fraction_low, fraction_high, one, tolerance, t_passes_from;
 };
 
 static inline struct pair_rules pair_rules_of(const struct ewmix_js_rules *k) {
+  const double above = nextafter(k->t_not_above, INFINITY);
   const struct pair_rules p = {
       wasm_f64x2_splat(k->t_not_above),   wasm_f64x2_splat(k->t_low),
       wasm_f64x2_splat(k->t_high),        wasm_f64x2_splat(k->fraction_low),
       wasm_f64x2_splat(k->fraction_high), wasm_f64x2_splat(1.0),
-      wasm_f64x2_splat(k->tolerance)};
+      wasm_f64x2_splat(k->tolerance),     wasm_f64x2_splat(above > k->t_low ? above : k->t_low)};
   return p;
 }
 
@@ -76,22 +80,22 @@ static inline struct pair_rules pair_rules_of(const struct ewmix_js_rules *k) {
  * says which rule it breaks. */
 static inline v128_t pair_passes(const struct pair_rules *k, v128_t t, v128_t a, v128_t b) {
   const v128_t sum_off = wasm_f64x2_abs(wasm_f64x2_sub(wasm_f64x2_add(a, b), k->one));
-  v128_t ok = wasm_f64x2_gt(t, k->t_not_above);
-  ok = wasm_v128_and(ok, wasm_f64x2_ge(t, k->t_low));
-  ok = wasm_v128_and(ok, wasm_f64x2_le(t, k->t_high));
+  v128_t ok = wasm_v128_and(wasm_f64x2_ge(t, k->t_passes_from), wasm_f64x2_le(t, k->t_high));
   ok = wasm_v128_and(ok, wasm_f64x2_ge(wasm_f64x2_pmin(a, b), k->fraction_low));
   ok = wasm_v128_and(ok, wasm_f64x2_le(wasm_f64x2_pmax(a, b), k->fraction_high));
   return wasm_v128_and(ok, wasm_f64x2_le(sum_off, k->tolerance));
 }
 
-static inline int all_pass(v128_t ok) { return wasm_i64x2_bitmask(ok) == 3; }
+static inline int all_pass(v128_t ok) { return wasm_i8x16_bitmask(ok) == 0xffff; }
 
 /* The rules the two points of a pair (at i and i + 1) break, as point()
  * finds them, the compares in both lanes at once; each point's index kept in
  * the list of each rule it breaks, lane 0's first. has_t false: no
  * temperature (no T rule). */
-static inline void pair_findings(const struct pair_rules *k, int has_t, v128_t t, v128_t a,
-                                 v128_t b, int32_t i, struct ewmix_js_findings *f) {
+static inline __attribute__((always_inline)) void pair_findings(const struct pair_rules *k,
+                                                                int has_t, v128_t t, v128_t a,
+                                                                v128_t b, int32_t i,
+                                                                struct ewmix_js_findings *f) {
   const v128_t none = wasm_i64x2_splat(0);
   const v128_t at_or_below = has_t ? wasm_f64x2_le(t, k->t_not_above) : none;
   const v128_t checked = wasm_v128_and(wasm_f64x2_ge(t, k->t_low), wasm_f64x2_le(t, k->t_high));
@@ -104,16 +108,15 @@ static inline void pair_findings(const struct pair_rules *k, int has_t, v128_t t
   const int32_t broken[rule_count] = {wasm_i64x2_bitmask(at_or_below), wasm_i64x2_bitmask(outside),
                                       wasm_i64x2_bitmask(wasm_v128_not(in_unit)),
                                       wasm_i64x2_bitmask(wasm_v128_not(sum_one))};
-  for (int32_t lane = 0; lane < 2; ++lane) {
-    int32_t any = 0;
-    for (int r = 0; r < rule_count; ++r) {
-      const int32_t hit = (broken[r] >> lane) & 1;
-      f->list[r][f->n[r]] = i + lane;
-      f->n[r] += hit;
-      any |= hit;
-    }
-    f->any += any;
+  for (int r = 0; r < rule_count; ++r) {
+    if (broken[r] == 0) continue;
+    f->list[r][f->n[r]] = i;
+    f->n[r] += broken[r] & 1;
+    f->list[r][f->n[r]] = i + 1;
+    f->n[r] += broken[r] >> 1;
   }
+  const int32_t any = broken[0] | broken[1] | broken[2] | broken[3];
+  f->any += (any & 1) + (any >> 1);
 }
 
 /* Points i .. end - 1 of inputs that lie one after another (x2 and t null
@@ -154,7 +157,12 @@ static inline v128_t pair_at(const double *p, int32_t step, int32_t i) {
  * the others, with any other steps, point by point.
  */
 void ewmix_js_check_rules(const struct ewmix_js_rules *k, const struct ewmix_js_inputs *in,
-                          int32_t first, int32_t count, struct ewmix_js_findings *f) {
+                          int32_t first, int32_t count, struct ewmix_js_findings *found) {
+  /* The findings in local variables while the points are looked at (the
+   * compiler keeps them in registers: through the pointer, each store of an
+   * index would make it read the lists' ends again). */
+  struct ewmix_js_findings kept = *found;
+  struct ewmix_js_findings *f = &kept;
   const double *t = in->t, *x1 = in->x1, *x2 = in->x2;
   const struct pair_rules pair = pair_rules_of(k);
   const int32_t end = first + count;
@@ -182,6 +190,7 @@ void ewmix_js_check_rules(const struct ewmix_js_rules *k, const struct ewmix_js_
     }
   }
   for (; i < end; ++i) one_point(k, in, i, f);
+  *found = kept;
 }
 
 /*

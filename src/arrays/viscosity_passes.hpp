@@ -80,8 +80,9 @@ EWMIX_LANES_INLINE int exponents_pass(std::int64_t first, int count, Input t, do
         temperature, temperature, temperature, k, [&](V ea, V eb) EWMIX_LANES_BLOCK_LAMBDA {
           L::store(a + i, ea);
           L::store(b + i, eb);
-          const typename L::M fast = L::both(ewmix::lanes::pow10_lanes::takes_fast_path<L>(ea),
-                                             ewmix::lanes::pow10_lanes::takes_fast_path<L>(eb));
+          const auto& r = L::in_memory(ewmix::lanes::pow10_lanes::kFastRange<L>);
+          const typename L::M fast = L::both(L::within(L::magnitude(ea), r.tiny, r.limit),
+                                             L::within(L::magnitude(eb), r.tiny, r.limit));
           if (L::lanes_of(fast) != all) outside[outside_blocks++] = i;
           return ViscosityPowers<L>{ea, eb};
         });
