@@ -179,6 +179,7 @@ const firstDifference = (a, b) => {
      (i) => [t[i], x1[i], x2[i], { tUnit: "C", basis: "mass" }]],
   ];
   for (const [property, call] of [["enthalpy", (...a) => ew.enthalpy(...a)],
+                                  ["viscosity", (...a) => ew.viscosity(...a)],
                                   ["meanMolarMass", (...a) => ew.meanMolarMass(...a.slice(1))]]) {
     for (const [form, arrayCall, pointArgs, length = n] of forms) {
       arrayCall(call);

@@ -8,7 +8,7 @@ import { pathToFileURL } from "node:url";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
-import { Report, literal, readSource, sameBits } from "./support.mjs";
+import { Report, bitsOf, fromBits, literal, readSource, sameBits } from "./support.mjs";
 
 const [entry] = process.argv.slice(2);
 const { load } = await import(pathToFileURL(entry).href);
@@ -126,6 +126,86 @@ for (const [, routine, t, x1, x2, nc, expected] of golden) {
     if (!sameBits(ew.enthalpy(ts[i], x1s[i], 0.5), h[i])) ++mismatches;
   }
   report.check(mismatches === 0, `${n} points over three blocks match the point calls`);
+}
+
+// --- The array call against the point calls, where the array code differs ------
+// The module's array viscosity computes its powers of ten in passes over
+// chunks of points, the fast path of 10^x over every lane and the lanes it
+// cannot settle from lists afterwards; its point call is the routine's own.
+// Points of every kind, in arrays whose lengths end on and around the
+// chunks' and the blocks' edges; and exponents that are integers, which the
+// array code leaves to the fast path and its rounding test (exact powers,
+// and 10^23 halfway between two doubles) where the routine answers them
+// before it.
+{
+  const rng = (() => {
+    let state = 0x2545f491;
+    return () => {
+      state ^= state << 13; state ^= state >>> 17; state ^= state << 5;
+      return (state >>> 0) / 2 ** 32;
+    };
+  })();
+  const specials = [0, -0, 1e-300, 5e-324, -1, 2.15, 1.5, Infinity, -Infinity, NaN, 1e308,
+                    283.16000366210938, 300.8800048828125];
+  const point = () => {
+    const u = rng();
+    const t = u < 0.1 ? specials[Math.floor(rng() * specials.length)]
+      : u < 0.2 ? (rng() - 0.5) * 2000 : 250 + 150 * rng();
+    const x1 = rng() < 0.05 ? specials[Math.floor(rng() * specials.length)] : rng();
+    return [t, x1, rng() < 0.5 ? 1 - x1 : rng()];
+  };
+  let mismatches = 0;
+  let checked = 0;
+  for (const n of [0, 1, 2, 3, 5, 17, 255, 256, 257, 511, 513, 4095, 4096, 4097, 8193]) {
+    const points = Array.from({ length: n }, point);
+    const t = Float64Array.from(points, (p) => p[0]);
+    const x1 = Float64Array.from(points, (p) => p[1]);
+    const x2 = Float64Array.from(points, (p) => p[2]);
+    const v = ew.viscosity(t, x1, x2);
+    const errors = ew.rangeErrors.points.join();
+    const expectedErrors = [];
+    for (let i = 0; i < n; ++i) {
+      if (!sameBits(ew.viscosity(t[i], x1[i], x2[i]), v[i])) ++mismatches;
+      if (ew.rangeErrors.count !== 0) expectedErrors.push(i);
+      ++checked;
+    }
+    report.check(errors === expectedErrors.join(), `${n} points: the range errors of the point calls`);
+  }
+  report.check(mismatches === 0, `${checked} points of every kind match the point calls`);
+
+  // T such that one component's exponent (1/T - 1/T0) B is the integer k,
+  // with B and 1/T0 read from the component data.
+  const data = readSource("../../../src/data/component_data.hpp");
+  const values = (name) => new RegExp(`\\b${name}\\[component_count\\] = \\{([^}]*)\\}`)
+    .exec(data)[1].replace(/\/\/[^\n]*/g, "").split(",").map((s) => s.trim()).filter((s) => s)
+    .map(literal);
+  const b = values("viscosity_b");
+  const inverseT0 = values("viscosity_inverse_t0");
+  // Not every integer is some binary64 T's exponent (the exponents of
+  // neighbouring T step over some); the exact 10^2 and 10^22 and the halfway
+  // 10^23 are, through the ethanol's.
+  const ts = [];
+  const reached = new Set();
+  for (let c = 0; c < 2; ++c) {
+    for (let k = -2; k <= 40; ++k) {
+      if (k === 0) continue;
+      const near = 1 / (k / b[c] + inverseT0[c]);
+      for (let step = 0; step < 4000; ++step) {
+        const t = fromBits(bitsOf(near) + BigInt(step % 2 === 0 ? step / 2 : -(step + 1) / 2));
+        if ((1 / t - inverseT0[c]) * b[c] === k) {
+          ts.push(t);
+          reached.add(k);
+          break;
+        }
+      }
+    }
+  }
+  report.check(ts.length > 50 && [2, 22, 23].every((k) => reached.has(k)),
+               `temperatures whose exponent is an integer: ${ts.length}`);
+  const got = ew.viscosity(ts, 0.3);
+  let integerMismatches = 0;
+  ts.forEach((t, i) => { if (!sameBits(ew.viscosity(t, 0.3), got[i])) ++integerMismatches; });
+  report.check(integerMismatches === 0, "integer exponents match the point calls");
 }
 
 // --- Range errors: the points where errno would be ERANGE ---------------------
