@@ -19,6 +19,12 @@
  *   python_arrays_driver <library> <routine> <points> <runs> [--sound] [--also <library>]...
  *                        [--loops <loops> t_at_or_below t_low t_high fraction_low
  *                         fraction_high sum_tolerance]
+ *
+ * With "serve" for <runs>, it times one run per line read from its standard
+ * input, printing the same lines after each, until the input ends: a host
+ * that times its own calls between (bench/wasm_calls.mjs) starts it once,
+ * rather than once per round, since after each start of a child process the
+ * host's first write to each of its pages is a fault of its own.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <dlfcn.h>
@@ -72,7 +78,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   const long points = atol(argv[3]);
-  const int runs = atoi(argv[4]);
+  const int serve = strcmp(argv[4], "serve") == 0;
+  const int runs = serve ? 1 : atoi(argv[4]);
   const char *libraries[MOST_LIBRARIES] = {argv[1]};
   int library_count = 1, sound = 0;
   char **loops_args = NULL;
@@ -113,29 +120,35 @@ int main(int argc, char **argv) {
   const int64_t components = 2, slot = 1;
 
   /* Each run times every library's loop, one after the other. */
-  double best[MOST_LIBRARIES];
-  for (int run = 0; run < runs; ++run) {
-    for (int l = 0; l < library_count; ++l) {
-      ewmix_property_routine *const routine = routines[l];
-      const double start = now_ns();
-      double xval[4] = {0.0, 0.0, 0.0, 0.0};
-      for (long i = 0; i < points; ++i) {
-        xval[0] = t[i];
-        xval[2] = x1[i];
-        xval[3] = x2[i];
-        if (with_errno) errno = 0;
-        routine(xval, &components, &y[i], &components, positions, &slot, NULL);
-        if (with_errno) errnos[i] = errno;
+  char request[16];
+  while (!serve || fgets(request, sizeof request, stdin) != NULL) {
+    double best[MOST_LIBRARIES];
+    for (int run = 0; run < runs; ++run) {
+      for (int l = 0; l < library_count; ++l) {
+        ewmix_property_routine *const routine = routines[l];
+        const double start = now_ns();
+        double xval[4] = {0.0, 0.0, 0.0, 0.0};
+        for (long i = 0; i < points; ++i) {
+          xval[0] = t[i];
+          xval[2] = x1[i];
+          xval[3] = x2[i];
+          if (with_errno) errno = 0;
+          routine(xval, &components, &y[i], &components, positions, &slot, NULL);
+          if (with_errno) errnos[i] = errno;
+        }
+        const double elapsed = now_ns() - start;
+        if (run == 0 || elapsed < best[l]) best[l] = elapsed;
       }
-      const double elapsed = now_ns() - start;
-      if (run == 0 || elapsed < best[l]) best[l] = elapsed;
     }
+    /* Reading a result keeps the loop from being dropped. */
+    printf("%.3f ns/point (y[%ld] = %a)\n", best[0] / (double)points, points / 2, y[points / 2]);
+    for (int l = 1; l < library_count; ++l) {
+      printf("%.3f ns/point %s\n", best[l] / (double)points, libraries[l]);
+    }
+    fflush(stdout);
+    if (!serve) break;
   }
-  /* Reading a result keeps the loop from being dropped. */
-  printf("%.3f ns/point (y[%ld] = %a)\n", best[0] / (double)points, points / 2, y[points / 2]);
-  for (int l = 1; l < library_count; ++l) {
-    printf("%.3f ns/point %s\n", best[l] / (double)points, libraries[l]);
-  }
+  if (serve) return 0;
 
   if (loops_args != NULL) {
     void *loops = dlopen(loops_args[0], RTLD_NOW | RTLD_LOCAL);
