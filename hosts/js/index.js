@@ -145,9 +145,14 @@ function brokenRules(t, f1, f2) {
 // written only when the warnings are looked at, so that a call with many
 // doubtful points costs little more than one without.
 class Findings {
-  // Per rule: the blocks of point indices (Int32Arrays, or arrays), and the
-  // values of the first point.
-  #points = [null, null, null, null];
+  // Per rule: the indices of its points as the module listed them, block
+  // after block, each block's relative to its start, in one Int32Array that
+  // grows by doubling (a copy per block rather than an array per block);
+  // where each block's indices begin in it and the block's start, in pairs;
+  // and the values of the first point.
+  #indices = [null, null, null, null];
+  #lengths = [0, 0, 0, 0];
+  #blocks = [null, null, null, null];
   #first = [null, null, null, null];
   #basis;
   constructor(basis) {
@@ -161,22 +166,37 @@ class Findings {
   }
   // The points `start + indices[k]` break `rule`; t, f1, f2 are the first's.
   addBlock(rule, start, indices, t, f1, f2) {
-    if (this.#points[rule] === null) {
-      this.#points[rule] = [];
+    let list = this.#indices[rule];
+    if (list === null) {
+      list = this.#indices[rule] = new Int32Array(Math.max(indices.length, 64));
+      this.#blocks[rule] = [];
       this.#first[rule] = [t, f1, f2];
     }
-    this.#points[rule].push({ start, indices: indices.slice() });
+    const length = this.#lengths[rule];
+    if (length + indices.length > list.length) {
+      const grown = new Int32Array(Math.max(2 * list.length, length + indices.length));
+      grown.set(list.subarray(0, length));
+      list = this.#indices[rule] = grown;
+    }
+    list.set(indices, length);
+    this.#blocks[rule].push(length, start);
+    this.#lengths[rule] = length + indices.length;
   }
   get empty() {
-    return this.#points.every((p) => p === null);
+    return this.#indices.every((p) => p === null);
   }
   result() {
     const found = [];
     for (let rule = 0; rule < 4; ++rule) {
-      const blocks = this.#points[rule];
-      if (blocks === null) continue;
-      const points = [];
-      for (const { start, indices } of blocks) for (const i of indices) points.push(start + i);
+      const list = this.#indices[rule];
+      if (list === null) continue;
+      const length = this.#lengths[rule];
+      const blocks = this.#blocks[rule];
+      const points = new Array(length);
+      for (let b = 0; b < blocks.length; b += 2) {
+        const end = b + 2 < blocks.length ? blocks[b + 2] : length;
+        for (let k = blocks[b]; k < end; ++k) points[k] = blocks[b + 1] + list[k];
+      }
       const [t, f1, f2] = this.#first[rule];
       found.push(Object.freeze({ rule: RULES[rule], message: ruleMessage(RULES[rule], t, f1, f2, this.#basis),
                                  count: points.length, points: Object.freeze(points) }));

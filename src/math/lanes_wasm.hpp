@@ -49,8 +49,11 @@ struct Wasm {
   // lane (and the address of each) measured 5 to 7 % slower in the
   // viscosity's loop.
   static void load_columns(const double* const at[width], V& c0, V& c1, V& c2, V& c3) noexcept {
-    const V a01 = load(at[0]), a23 = load(at[0] + 2);
-    const V b01 = load(at[1]), b23 = load(at[1] + 2);
+    const double* a = at[0];
+    const double* b = at[1];
+    __asm__("" : "+r"(a), "+r"(b));
+    const V a01 = load(a), a23 = load(a + 2);
+    const V b01 = load(b), b23 = load(b + 2);
     c0 = __builtin_shufflevector(a01, b01, 0, 2);
     c1 = __builtin_shufflevector(a01, b01, 1, 3);
     c2 = __builtin_shufflevector(a23, b23, 0, 2);
