@@ -14,9 +14,11 @@ namespace ewmix::lanes {
 
 struct Wasm {
   static constexpr int width = 2;
-  static constexpr bool reads_records = true;  // the table as kExp2Rows
+  static constexpr bool reads_records = false;  // the field arrays of kExp2Table
   static constexpr bool fused_variant = false;
-  // The array viscosity in passes (arrays/viscosity_passes.hpp).
+  // The array viscosity in passes (arrays/viscosity_passes.hpp), which run
+  // the fast path of 10^x on lanes it must not see: right here, where no
+  // operation raises a flag.
   static constexpr bool viscosity_in_passes = true;
   using V = double __attribute__((vector_size(16)));
   using U = std::uint64_t __attribute__((vector_size(16)));
@@ -43,22 +45,11 @@ struct Wasm {
   static void store(double* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
   static U bits(V v) noexcept { return reinterpret_cast<U>(v); }
   static V from_bits(U u) noexcept { return reinterpret_cast<V>(u); }
-  // The four doubles from each lane's address, one register each: c0 holds
-  // every lane's first, c3 its fourth. Two 128-bit loads a lane and four
-  // shuffles that V8 turns into one unpack each, where a load per field and
-  // lane (and the address of each) measured 5 to 7 % slower in the
-  // viscosity's loop.
-  static void load_columns(const double* const at[width], V& c0, V& c1, V& c2, V& c3) noexcept {
-    const double* a = at[0];
-    const double* b = at[1];
-    __asm__("" : "+r"(a), "+r"(b));
-    const V a01 = load(a), a23 = load(a + 2);
-    const V b01 = load(b), b23 = load(b + 2);
-    c0 = __builtin_shufflevector(a01, b01, 0, 2);
-    c1 = __builtin_shufflevector(a01, b01, 1, 3);
-    c2 = __builtin_shufflevector(a23, b23, 0, 2);
-    c3 = __builtin_shufflevector(a23, b23, 1, 3);
-  }
+  // field[j] for each lane's j: two loads, as the records' form would take
+  // (a 128-bit load and shuffles measured slower under V8 in the block
+  // kernel, and the same in the viscosity's passes, where the records' 8 KB
+  // would only make the module larger).
+  static V gather(const double* field, U j) noexcept { return V{field[j[0]], field[j[1]]}; }
   static V magnitude(V v) noexcept { return reinterpret_cast<V>(wasm_f64x2_abs(as_v128(v))); }
 
   static M equal(V a, V b) noexcept { return reinterpret_cast<M>(a == b); }
