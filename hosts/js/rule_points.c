@@ -2,11 +2,13 @@
  * The rules of input the correlations give no meaning to, over the points of
  * one block of an array call from JavaScript: for each rule, the points that
  * break it. The compares run here, in the module, where they cost a fraction
- * of what the same compares cost in JavaScript, and without a branch per
- * point; the package then takes each rule's list of points as it is and
- * writes the warnings' texts. The thresholds are the package's (from
- * data/input-rules.json), passed in with each block, so that the rules stay
- * written in one place.
+ * of what the same compares cost in JavaScript, four points at a time in
+ * lanes; the module's array loop runs them over each chunk of points right
+ * after the chunk's calculation (wasm_points.cpp), and ewmix_rule_points
+ * over a block on its own. The package then takes each rule's list of points
+ * as it is and writes the warnings' texts. The thresholds are the package's
+ * (from data/input-rules.json, set in its work area once, or passed with the
+ * block), so that the rules stay written in one place.
  *
  * The rules, in order: T <= t_not_above; else T outside [t_low, t_high]; a
  * fraction outside [fraction_low, fraction_high]; |x1 + x2 - 1| above the
