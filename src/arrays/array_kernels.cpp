@@ -69,11 +69,22 @@ std::int64_t viscosity(std::int64_t n, Input t, Input x1, Input x2, Output out,
 
 std::int64_t powers_of_ten(std::int64_t n, Input x, Output out, ErrnoOutput errors) noexcept {
   std::int64_t range_errors = 0;
-  lanes::each_block<L>(n, [&](std::int64_t first, int count) EWMIX_LANES_BLOCK_LAMBDA {
+  std::int64_t first = 0;
+  // Points side by side, results likewise and no errno slots: whole blocks
+  // straight from the arrays and into them, in a loop of nothing else.
+  if (x.step == 1 && out.step == 1 && errors.p == nullptr) {
+    for (; n - first >= L::width; first += L::width) {
+      unsigned range;
+      L::store(out.p + first, ewmix::lanes::power_of_ten_lanes<L>(L::load(x.p + first), range));
+      range_errors += __builtin_popcount(range);
+    }
+  }
+  lanes::each_block<L>(n - first, [&](std::int64_t block, int count) EWMIX_LANES_BLOCK_LAMBDA {
     unsigned range;
-    const V y = ewmix::lanes::power_of_ten_lanes<L>(lanes::read_block<L>(x, first, count), range);
-    lanes::write_block<L>(out, first, count, y);
-    range_errors += lanes::write_errors(errors, first, count, range);
+    const std::int64_t at = first + block;
+    const V y = ewmix::lanes::power_of_ten_lanes<L>(lanes::read_block<L>(x, at, count), range);
+    lanes::write_block<L>(out, at, count, y);
+    range_errors += lanes::write_errors(errors, at, count, range);
   });
   return range_errors;
 }

@@ -61,11 +61,15 @@ struct Avx2 {
   // every finite value's): compared as integers, which raises no flag
   // whatever the compiler makes of it (Clang may give an ordered comparison
   // of doubles the signalling predicate, which a NaN makes raise invalid).
+  // One comparison: v - low below high - low as unsigned integers, both
+  // moved down by 2^63 for AVX2's signed comparison (the bias is a constant
+  // where the bounds are).
   static M within(V v, V low, V high) noexcept {
-    const __m256i b = _mm256_castpd_si256(v);
-    const __m256i below = _mm256_cmpgt_epi64(_mm256_castpd_si256(low), b);
-    const __m256i under = _mm256_cmpgt_epi64(_mm256_castpd_si256(high), b);
-    return _mm256_castsi256_pd(_mm256_andnot_si256(below, under));
+    const __m256i bias = _mm256_add_epi64(_mm256_castpd_si256(low),
+                                          _mm256_set1_epi64x(static_cast<long long>(1ull << 63)));
+    const __m256i offset = _mm256_sub_epi64(_mm256_castpd_si256(v), bias);
+    const __m256i bound = _mm256_sub_epi64(_mm256_castpd_si256(high), bias);
+    return _mm256_castsi256_pd(_mm256_cmpgt_epi64(bound, offset));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

@@ -74,10 +74,11 @@ struct Avx512 {
   // every finite value's): compared as integers, which raises no flag
   // whatever the compiler makes of it (Clang may give an ordered comparison
   // of doubles the signalling predicate, which a NaN makes raise invalid).
+  // One comparison: v - low below high - low as unsigned integers.
   static M within(V v, V low, V high) noexcept {
-    const __m512i b = _mm512_castpd_si512(v);
-    return static_cast<M>(_mm512_cmpge_epi64_mask(b, _mm512_castpd_si512(low)) &
-                          _mm512_cmplt_epi64_mask(b, _mm512_castpd_si512(high)));
+    const __m512i l = _mm512_castpd_si512(low);
+    return _mm512_cmplt_epu64_mask(_mm512_sub_epi64(_mm512_castpd_si512(v), l),
+                                   _mm512_sub_epi64(_mm512_castpd_si512(high), l));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

@@ -117,24 +117,42 @@ struct LaneResult {
   typename L::M clear;
 };
 
+// The row of the table for each lane's n, from the bits of its shifted sum
+// n + kRoundShift: the low kIndexBits bits of those bits are n's own, j,
+// since kRoundShift's bits end in as many zeros (the subtraction that gives
+// n cannot reach them). kRoundShift lies in [2^52, 2^53), where a double's
+// low bits are those of the integer it is.
+static_assert(kRoundShift >= 0x1p52 && kRoundShift < 0x1p53 &&
+                  (static_cast<std::uint64_t>(kRoundShift) & kIndexMask) == 0u,
+              "j is the shifted sum's low bits");
+
+// Each lane's row of kExp2Rows as a byte offset, j * sizeof(Exp2Row): one
+// shift and one mask for all lanes, where a scaled index would take a shift
+// per lane.
+inline constexpr unsigned kRowShift = 5;
+static_assert(sizeof(Exp2Row) == 1u << kRowShift, "a record is 2^kRowShift bytes");
+
 // Entry j of the table for each lane's j, from the records of kExp2Rows
 // (L::reads_records) or from the field arrays of kExp2Table.
 template <class L>
-EWMIX_LANES_INLINE TableRowOf<typename L::V> table_rows(typename L::U j) noexcept {
+EWMIX_LANES_INLINE TableRowOf<typename L::V> table_rows(typename L::U shifted_bits) noexcept {
   TableRowOf<typename L::V> t;
   if constexpr (!L::reads_records) {
     // A kind that loads a double per lane anyway reads the generated field
     // arrays, and the records' copy of the table (8 KB) stays out of its
     // build.
+    const typename L::U j = shifted_bits & kIndexMask;
     t = {L::gather(kExp2Table.hi, j), L::gather(kExp2Table.head_ln10, j),
          L::gather(kExp2Table.linear, j), L::gather(kExp2Table.lo, j)};
   } else {
+    const typename L::U offsets = (shifted_bits << kRowShift) & (kIndexMask << kRowShift);
+    const char* const rows = reinterpret_cast<const char*>(kExp2Rows.row);
     const double* at[L::width];
     for (int i = 0; i < L::width; ++i) {
       if constexpr (L::width == 1) {
-        at[i] = &kExp2Rows.row[j].hi;
+        at[i] = reinterpret_cast<const double*>(rows + offsets);
       } else {
-        at[i] = &kExp2Rows.row[j[i]].hi;
+        at[i] = reinterpret_cast<const double*>(rows + offsets[i]);
       }
     }
     L::load_columns(at, t.hi, t.head_ln10, t.linear, t.lo);
@@ -179,8 +197,8 @@ EWMIX_LANES_INLINE LaneResult<L> fast_lanes(typename L::V x) noexcept {
   const V shifted = x * k.scale + k.round_shift;
   const V nd = shifted - k.round_shift;
   const typename L::U n = index_of_shifted(L::bits(shifted));
-  const typename L::U j = n & kIndexMask;
-  const FastTerms<V> f = baseline_terms(x, nd, k, [j] { return table_rows<L>(j); });
+  const FastTerms<V> f =
+      baseline_terms(x, nd, k, [shifted] { return table_rows<L>(L::bits(shifted)); });
   const TwoSided<V> t = two_sided(f.hi, f.lo, k.bound);
   return {t.up * lane_scales<L>(n), L::equal(t.up, t.down)};
 }
@@ -194,8 +212,7 @@ EWMIX_LANES_INLINE LaneResult<L> fast_lanes(typename L::V x) noexcept {
   const V shifted = L::fused(x, L::splat(kScale), L::splat(kRoundShift));
   const V nd = shifted - kRoundShift;
   const typename L::U n = index_of_shifted(L::bits(shifted));
-  const typename L::U j = n & kIndexMask;
-  const FastTerms<V> f = fused_terms(x, nd, [j] { return table_rows<L>(j); });
+  const FastTerms<V> f = fused_terms(x, nd, [shifted] { return table_rows<L>(L::bits(shifted)); });
   const V scales = lane_scales<L>(n);
   const V value = L::fused(f.lo, scales, f.hi * scales);
   // The place is not 2^14 - 1, 0 or 1.
@@ -220,6 +237,16 @@ EWMIX_LANES_RARE typename L::V finish_lanes(typename L::V x, typename L::V value
     range |= static_cast<unsigned>(lane_range) << i;
   }
   return L::load(powers);
+}
+
+// The fast path's values where every lane is settled (bit i set where lane
+// i's value is final), the lanes outside finished by the scalar code.
+template <class L>
+EWMIX_LANES_INLINE typename L::V settle(typename L::V x, typename L::V value, unsigned settled,
+                                        unsigned& range) noexcept {
+  constexpr unsigned all = (1u << L::width) - 1u;
+  if (settled == all) return value;
+  return finish_lanes<L>(x, value, settled, range);
 }
 
 // Some lane's exponent is not for the fast path: those lanes get the stand-in
@@ -251,10 +278,38 @@ EWMIX_LANES_INLINE typename L::V power_of_ten_lanes(typename L::V x, unsigned& r
     const typename L::M fast = pow10_lanes::takes_fast_path<L>(x);
     if (L::lanes_of(fast) != all) return pow10_lanes::mixed_lanes<L>(x, fast, range);
     const pow10_lanes::LaneResult<L> f = pow10_lanes::fast_lanes<L>(x);
-    const unsigned clear = L::lanes_of(f.clear);
-    if (clear == all) return f.value;
-    return pow10_lanes::finish_lanes<L>(x, f.value, clear, range);
+    return pow10_lanes::settle<L>(x, f.value, L::lanes_of(f.clear), range);
   }
+}
+
+// Two registers of exponents at once, each lane bit for bit power_of_ten(x)
+// as above: the two fast paths are independent and written side by side, so
+// that each one's latency (the table's loads above all) is hidden behind
+// the other's work. a's lanes come first, as two calls in turn.
+template <class L>
+struct LanePair {
+  typename L::V a, b;
+};
+
+template <class L>
+EWMIX_LANES_INLINE LanePair<L> power_of_ten_lanes(typename L::V a, typename L::V b,
+                                                  unsigned& range_a, unsigned& range_b) noexcept {
+  if constexpr (L::width > 1) {
+    constexpr unsigned all = (1u << L::width) - 1u;
+    const typename L::M fast_a = pow10_lanes::takes_fast_path<L>(a);
+    const typename L::M fast_b = pow10_lanes::takes_fast_path<L>(b);
+    if ((L::lanes_of(fast_a) & L::lanes_of(fast_b)) == all) {
+      range_a = 0;
+      range_b = 0;
+      const pow10_lanes::LaneResult<L> fa = pow10_lanes::fast_lanes<L>(a);
+      const pow10_lanes::LaneResult<L> fb = pow10_lanes::fast_lanes<L>(b);
+      const typename L::V power_a =
+          pow10_lanes::settle<L>(a, fa.value, L::lanes_of(fa.clear), range_a);
+      return {power_a, pow10_lanes::settle<L>(b, fb.value, L::lanes_of(fb.clear), range_b)};
+    }
+  }
+  const typename L::V power_a = power_of_ten_lanes<L>(a, range_a);
+  return {power_a, power_of_ten_lanes<L>(b, range_b)};
 }
 
 }  // namespace ewmix::lanes

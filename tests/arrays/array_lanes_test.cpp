@@ -140,6 +140,26 @@ double exponent(SplitMix64& rng) {
     return ::testing::AssertionFailure() << "errno after the array: " << after << ", " << counted
                                          << " range errors counted of " << range_points;
   }
+  // Again without errno slots, the kernel's loop for unit steps: the same
+  // bits, count and errno.
+  std::vector<double> again(n, -7.25);
+  errno = EDOM;
+  const std::int64_t counted_again = ewmix::arrays::powers_of_ten(
+      static_cast<std::int64_t>(n), Input{x.data(), 1}, Output{again.data(), 1},
+      ErrnoOutput{nullptr, 0});
+  const int after_again = errno;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!same_result(y[i], again[i])) {
+      return ::testing::AssertionFailure()
+             << "point " << i << " of " << n << " without errno slots: 10^" << describe(x[i])
+             << " gave " << describe(again[i]) << ", with them " << describe(y[i]);
+    }
+  }
+  if (after_again != after || counted_again != counted) {
+    return ::testing::AssertionFailure()
+           << "without errno slots: errno " << after_again << ", " << counted_again
+           << " range errors counted, with them " << after << ", " << counted;
+  }
   return ::testing::AssertionSuccess();
 }
 
