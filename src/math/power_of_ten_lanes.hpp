@@ -33,10 +33,12 @@
 #define EWMIX_LANES_INLINE inline __attribute__((always_inline))
 #define EWMIX_LANES_BLOCK_LAMBDA __attribute__((always_inline))
 #define EWMIX_LANES_RARE __attribute__((noinline, cold))
+#define EWMIX_LANES_UNLIKELY(c) __builtin_expect((c) != 0, 0)
 #else
 #define EWMIX_LANES_INLINE inline
 #define EWMIX_LANES_BLOCK_LAMBDA
 #define EWMIX_LANES_RARE
+#define EWMIX_LANES_UNLIKELY(c) ((c) != 0)
 #endif
 
 // The kernel's fused terms call fused<V> and splat<V>: for the registers of
@@ -103,10 +105,38 @@ template <class L>
 inline constexpr FastRange<L> kFastRange = {L::constant(0x1p-56), L::constant(307.5)};
 
 template <class L>
-EWMIX_LANES_INLINE typename L::M takes_fast_path(typename L::V x) noexcept {
+EWMIX_LANES_INLINE typename L::M in_fast_range(typename L::V x) noexcept {
   const FastRange<L>& k = L::in_memory(kFastRange<L>);
-  const typename L::M in_range = L::within(L::magnitude(x), k.tiny, k.limit);
-  return L::but_not(in_range, L::integral(x));
+  return L::within(L::magnitude(x), k.tiny, k.limit);
+}
+
+template <class L>
+EWMIX_LANES_INLINE typename L::M takes_fast_path(typename L::V x) noexcept {
+  return L::but_not(in_fast_range<L>(x), L::integral(x));
+}
+
+// The integer exponents need no test of their own where every lane is in
+// the fast range and lane 0 is none of 1..23. The fast path gives any lane
+// the scalar code's bits or refuses it: the scalar code runs that very fast
+// path for every other integer, and for 1..23, whose powers are exact or
+// (10^23) halfway, the true value lies on a boundary of the rounding test's
+// cells, so the test refuses the lane and the scalar code finishes it. What
+// the integers 1..22 must not see is the fast path's inexact flag, and the
+// block raises that anyway when lane 0's own call does: 10^x is inexact for
+// every other x of the fast range. So a block with lane 0 in 1..23 (rare
+// but for tables of exact powers) takes the whole classification instead:
+// one test of lane 0's bits in the integer registers, in place of a
+// rounding and a comparison of every lane. Bits ux are one of 1..23 when
+// 1 <= x <= 23 and no significand bit below 2^0 is set (x < 32: the binary
+// exponent e is 0..4, and shifting the field left by 12 + e leaves those
+// bits), as the scalar code tests it.
+inline bool is_integer_1_to_23(std::uint64_t ux) noexcept {
+  constexpr std::uint64_t one = 0x3ff0000000000000u;
+  constexpr std::uint64_t twenty_three = 0x4037000000000000u;
+  const bool in_range = ux - one <= twenty_three - one;
+  const unsigned shift = static_cast<unsigned>((ux >> 52) - 1011u) & 63u;  // 12 + e
+  const bool integral = (ux << shift) == 0u;
+  return (static_cast<unsigned>(in_range) & static_cast<unsigned>(integral)) != 0u;
 }
 
 // The fast path's result in every lane, and where the rounding test lets it
@@ -260,6 +290,18 @@ EWMIX_LANES_RARE typename L::V mixed_lanes(typename L::V x, typename L::M fast,
   return finish_lanes<L>(x, f.value, L::lanes_of(f.clear) & fast_lanes_set, range);
 }
 
+// A block with some lane outside the fast range, or lane 0 an integer
+// 1..23: the fast path only where every lane is for it, else the lanes that
+// are get it with the stand-in elsewhere.
+template <class L>
+EWMIX_LANES_RARE typename L::V classified_lanes(typename L::V x, unsigned& range) noexcept {
+  constexpr unsigned all = (1u << L::width) - 1u;
+  const typename L::M fast = takes_fast_path<L>(x);
+  if (L::lanes_of(fast) != all) return mixed_lanes<L>(x, fast, range);
+  const LaneResult<L> f = fast_lanes<L>(x);
+  return finish_lanes<L>(x, f.value, L::lanes_of(f.clear), range);
+}
+
 }  // namespace pow10_lanes
 
 // 10^x for every lane's x, bit for bit power_of_ten(x). `range` gets bit i
@@ -275,8 +317,11 @@ EWMIX_LANES_INLINE typename L::V power_of_ten_lanes(typename L::V x, unsigned& r
     return y;
   } else {
     constexpr unsigned all = (1u << L::width) - 1u;
-    const typename L::M fast = pow10_lanes::takes_fast_path<L>(x);
-    if (L::lanes_of(fast) != all) return pow10_lanes::mixed_lanes<L>(x, fast, range);
+    const bool ordinary = L::lanes_of(pow10_lanes::in_fast_range<L>(x)) == all;
+    if (EWMIX_LANES_UNLIKELY(static_cast<unsigned>(!ordinary) |
+                             static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(x)[0])))) {
+      return pow10_lanes::classified_lanes<L>(x, range);
+    }
     const pow10_lanes::LaneResult<L> f = pow10_lanes::fast_lanes<L>(x);
     return pow10_lanes::settle<L>(x, f.value, L::lanes_of(f.clear), range);
   }
@@ -296,9 +341,12 @@ EWMIX_LANES_INLINE LanePair<L> power_of_ten_lanes(typename L::V a, typename L::V
                                                   unsigned& range_a, unsigned& range_b) noexcept {
   if constexpr (L::width > 1) {
     constexpr unsigned all = (1u << L::width) - 1u;
-    const typename L::M fast_a = pow10_lanes::takes_fast_path<L>(a);
-    const typename L::M fast_b = pow10_lanes::takes_fast_path<L>(b);
-    if ((L::lanes_of(fast_a) & L::lanes_of(fast_b)) == all) {
+    const unsigned fast = L::lanes_of(pow10_lanes::in_fast_range<L>(a)) &
+                          L::lanes_of(pow10_lanes::in_fast_range<L>(b));
+    const unsigned careful = static_cast<unsigned>(fast != all) |
+                             static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(a)[0])) |
+                             static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(b)[0]));
+    if (!EWMIX_LANES_UNLIKELY(careful)) {
       range_a = 0;
       range_b = 0;
       const pow10_lanes::LaneResult<L> fa = pow10_lanes::fast_lanes<L>(a);

@@ -476,6 +476,11 @@ TEST_F(ArrayLanes, RaisesTheFlagsOfThePointsOnly) {
   const double nan = std::nan("");
   const std::vector<std::vector<double> > exponent_sets = {
       {1.0, 2.0, 3.0, 22.0, 0.0, -0.0, 5.0, 7.0, 11.0},  // exact powers: no flag at all
+      // whole blocks of exact powers, of every lane count, at every start
+      {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0,
+       19.0, 20.0, 21.0, 22.0, 1.0, 2.0, 3.0},
+      {22.0, 0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0,
+       16.0, 17.0},
       {inf, -inf, nan, 1.0, inf, nan, -inf},             // no flag either
       {400.0, 2.0},                                      // overflow, inexact
       {-400.0, 3.0, 4.0},                                // underflow, inexact
