@@ -34,15 +34,12 @@ template <class L>
 EWMIX_LANES_INLINE typename L::V viscosity(typename L::V t, typename L::V x1, typename L::V x2,
                                            unsigned& range) noexcept {
   using V = typename L::V;
-  struct Powers {
-    V a, b;
-  };
   unsigned range1 = 0;
   unsigned range2 = 0;
+  // Both powers side by side (a's lanes first, as two calls in turn).
   const V mu = properties::viscosity_of(
       t, x1, x2, L::in_memory(kViscosityLaneConstants<L>), [&](V a, V b) EWMIX_LANES_BLOCK_LAMBDA {
-        const V power_a = ewmix::lanes::power_of_ten_lanes<L>(a, range1);
-        return Powers{power_a, ewmix::lanes::power_of_ten_lanes<L>(b, range2)};
+        return ewmix::lanes::power_of_ten_lanes<L>(a, b, range1, range2);
       });
   range = range1 | range2;
   return mu;

@@ -260,12 +260,19 @@ EWMIX_LANES_RARE typename L::V finish_lanes(typename L::V x, typename L::V value
   double powers[L::width];
   L::store(exponents, x);
   L::store(powers, value);
+  // errno is read once and put back once: each call runs with it cleared
+  // (power_of_ten sets nothing but ERANGE), and after the lanes it is ERANGE
+  // if one of them set it, else what it was, as after the calls in turn.
+  const int before = errno;
+  unsigned lanes_range = 0;
   for (int i = 0; i < L::width; ++i) {
     if (((settled >> i) & 1u) != 0) continue;
-    bool lane_range;
-    powers[i] = power_of_ten_noting_range(exponents[i], lane_range);
-    range |= static_cast<unsigned>(lane_range) << i;
+    errno = 0;
+    powers[i] = power_of_ten(exponents[i]);
+    lanes_range |= static_cast<unsigned>(errno != 0) << i;
   }
+  errno = lanes_range != 0 ? ERANGE : before;
+  range |= lanes_range;
   return L::load(powers);
 }
 
