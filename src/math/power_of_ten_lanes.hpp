@@ -87,15 +87,14 @@ static_assert(Native::fused_variant == (EWMIX_HARDWARE_FMA != 0),
 constexpr double kStandIn = 0.5;
 
 // The exponents the lanes' fast path takes: the fast range 2^-56 <= |x| <
-// 307.5, where the scalar code takes its own, without the integers. The
-// scalar code takes the integers 1..23 out before its fast path (their
-// powers are exact, or for 23 halfway, and must raise no inexact flag); the
-// lanes leave every integer exponent to it, which one test finds, and its
-// fast path does the others. The range test is on |x|, whose bits order as
-// its value (a NaN's above all), and both limits have zero low words, as the
-// lane kinds' range test needs; nothing here raises a flag that 10^x of the
-// same lane would not (only inexact, for an exponent whose power is
-// inexact).
+// 307.5, where the scalar code takes its own, without the integers 1..23
+// (see is_integer_1_to_23 below for how little that takes). The range test
+// is on |x|, whose bits order as its value (a NaN's above all), and both
+// limits have zero low words, as the lane kinds' range test needs; nothing
+// here raises a flag that 10^x of the same lane would not (only inexact,
+// for an exponent whose power is inexact). takes_fast_path, the whole
+// classification, leaves every integer to the scalar code, which one test
+// finds (rare, and it keeps the flags exact).
 template <class L>
 struct FastRange {
   typename L::V tiny, limit;
@@ -325,8 +324,9 @@ EWMIX_LANES_INLINE typename L::V power_of_ten_lanes(typename L::V x, unsigned& r
   } else {
     constexpr unsigned all = (1u << L::width) - 1u;
     const bool ordinary = L::lanes_of(pow10_lanes::in_fast_range<L>(x)) == all;
-    if (EWMIX_LANES_UNLIKELY(static_cast<unsigned>(!ordinary) |
-                             static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(x)[0])))) {
+    if (EWMIX_LANES_UNLIKELY(
+            static_cast<unsigned>(!ordinary) |
+            static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(x)[0])))) {
       return pow10_lanes::classified_lanes<L>(x, range);
     }
     const pow10_lanes::LaneResult<L> f = pow10_lanes::fast_lanes<L>(x);
@@ -348,8 +348,8 @@ EWMIX_LANES_INLINE LanePair<L> power_of_ten_lanes(typename L::V a, typename L::V
                                                   unsigned& range_a, unsigned& range_b) noexcept {
   if constexpr (L::width > 1) {
     constexpr unsigned all = (1u << L::width) - 1u;
-    const unsigned fast = L::lanes_of(pow10_lanes::in_fast_range<L>(a)) &
-                          L::lanes_of(pow10_lanes::in_fast_range<L>(b));
+    const unsigned fast =
+        L::lanes_of(L::both(pow10_lanes::in_fast_range<L>(a), pow10_lanes::in_fast_range<L>(b)));
     const unsigned careful = static_cast<unsigned>(fast != all) |
                              static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(a)[0])) |
                              static_cast<unsigned>(pow10_lanes::is_integer_1_to_23(L::bits(b)[0]));

@@ -144,9 +144,9 @@ double exponent(SplitMix64& rng) {
   // bits, count and errno.
   std::vector<double> again(n, -7.25);
   errno = EDOM;
-  const std::int64_t counted_again = ewmix::arrays::powers_of_ten(
-      static_cast<std::int64_t>(n), Input{x.data(), 1}, Output{again.data(), 1},
-      ErrnoOutput{nullptr, 0});
+  const std::int64_t counted_again =
+      ewmix::arrays::powers_of_ten(static_cast<std::int64_t>(n), Input{x.data(), 1},
+                                   Output{again.data(), 1}, ErrnoOutput{nullptr, 0});
   const int after_again = errno;
   for (std::size_t i = 0; i < n; ++i) {
     if (!same_result(y[i], again[i])) {
@@ -477,15 +477,15 @@ TEST_F(ArrayLanes, RaisesTheFlagsOfThePointsOnly) {
   const std::vector<std::vector<double> > exponent_sets = {
       {1.0, 2.0, 3.0, 22.0, 0.0, -0.0, 5.0, 7.0, 11.0},  // exact powers: no flag at all
       // whole blocks of exact powers, of every lane count, at every start
-      {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0,
-       19.0, 20.0, 21.0, 22.0, 1.0, 2.0, 3.0},
+      {2.0,  3.0,  4.0,  5.0,  6.0,  7.0,  8.0,  9.0,  10.0, 11.0, 12.0, 13.0,
+       14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 20.0, 21.0, 22.0, 1.0,  2.0,  3.0},
       {22.0, 0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0,
        16.0, 17.0},
-      {inf, -inf, nan, 1.0, inf, nan, -inf},             // no flag either
-      {400.0, 2.0},                                      // overflow, inexact
-      {-400.0, 3.0, 4.0},                                // underflow, inexact
-      {0.5, inf, nan, 2.0, 0.25},                        // inexact
-      {-310.0, 1.0},                                     // a subnormal result
+      {inf, -inf, nan, 1.0, inf, nan, -inf},  // no flag either
+      {400.0, 2.0},                           // overflow, inexact
+      {-400.0, 3.0, 4.0},                     // underflow, inexact
+      {0.5, inf, nan, 2.0, 0.25},             // inexact
+      {-310.0, 1.0},                          // a subnormal result
   };
   for (const std::vector<double>& x : exponent_sets) {
     std::feclearexcept(FE_ALL_EXCEPT);
