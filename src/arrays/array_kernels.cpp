@@ -73,7 +73,8 @@ std::int64_t powers_of_ten(std::int64_t n, Input x, Output out, ErrnoOutput erro
   // Points side by side, results likewise and no errno slots: whole blocks
   // straight from the arrays and into them, in a loop of nothing else.
   if (x.step == 1 && out.step == 1 && errors.p == nullptr) {
-    for (; n - first >= 2 * L::width; first += 2 * L::width) {
+    constexpr std::int64_t two_blocks = 2 * std::int64_t{L::width};
+    for (; n - first >= two_blocks; first += two_blocks) {
       unsigned range_a, range_b;
       const ewmix::lanes::LanePair<L> y = ewmix::lanes::power_of_ten_lanes<L>(
           L::load(x.p + first), L::load(x.p + first + L::width), range_a, range_b);

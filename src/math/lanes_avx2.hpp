@@ -65,11 +65,11 @@ struct Avx2 {
   // moved down by 2^63 for AVX2's signed comparison (the bias is a constant
   // where the bounds are).
   static M within(V v, V low, V high) noexcept {
-    const __m256i bias = _mm256_add_epi64(_mm256_castpd_si256(low),
-                                          _mm256_set1_epi64x(static_cast<long long>(1ull << 63)));
-    const __m256i offset = _mm256_sub_epi64(_mm256_castpd_si256(v), bias);
-    const __m256i bound = _mm256_sub_epi64(_mm256_castpd_si256(high), bias);
-    return _mm256_castsi256_pd(_mm256_cmpgt_epi64(bound, offset));
+    const U bias = bits(low) + (std::uint64_t{1} << 63);
+    const U offset = bits(v) - bias;
+    const U bound = bits(high) - bias;
+    return _mm256_castsi256_pd(
+        _mm256_cmpgt_epi64(reinterpret_cast<__m256i>(bound), reinterpret_cast<__m256i>(offset)));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {

@@ -76,9 +76,8 @@ struct Avx512 {
   // of doubles the signalling predicate, which a NaN makes raise invalid).
   // One comparison: v - low below high - low as unsigned integers.
   static M within(V v, V low, V high) noexcept {
-    const __m512i l = _mm512_castpd_si512(low);
-    return _mm512_cmplt_epu64_mask(_mm512_sub_epi64(_mm512_castpd_si512(v), l),
-                                   _mm512_sub_epi64(_mm512_castpd_si512(high), l));
+    return _mm512_cmplt_epu64_mask(reinterpret_cast<__m512i>(bits(v) - bits(low)),
+                                   reinterpret_cast<__m512i>(bits(high) - bits(low)));
   }
   // v is an integer (rounded without raising inexact).
   static M integral(V v) noexcept {
