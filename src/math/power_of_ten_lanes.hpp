@@ -117,18 +117,20 @@ EWMIX_LANES_INLINE typename L::M takes_fast_path(typename L::V x) noexcept {
 // The integer exponents need no test of their own where every lane is in
 // the fast range and lane 0 is none of 1..23. The fast path gives any lane
 // the scalar code's bits or refuses it: the scalar code runs that very fast
-// path for every other integer, and for 1..23, whose powers are exact or
-// (10^23) halfway, the true value lies on a boundary of the rounding test's
-// cells, so the test refuses the lane and the scalar code finishes it. What
-// the integers 1..22 must not see is the fast path's inexact flag, and the
-// block raises that anyway when lane 0's own call does: 10^x is inexact for
-// every other x of the fast range. So a block with lane 0 in 1..23 (rare
-// but for tables of exact powers) takes the whole classification instead:
-// one test of lane 0's bits in the integer registers, in place of a
-// rounding and a comparison of every lane. Bits ux are one of 1..23 when
-// 1 <= x <= 23 and no significand bit below 2^0 is set (x < 32: the binary
-// exponent e is 0..4, and shifting the field left by 12 + e leaves those
-// bits), as the scalar code tests it.
+// path for every other integer, and for 1..23 the fast path's error bound
+// holds as for every exponent of the fast range, so a lane the rounding test
+// lets through has the correctly rounded power, the exact one for 1..22 (the
+// fused test refuses those anyway: an exact power lies on a boundary of its
+// cells), while 10^23, which lies halfway, is refused by either test and
+// finished by the scalar code. What the integers 1..22 must not see is the
+// fast path's inexact flag, and the block raises that anyway when lane 0's
+// own call does: 10^x is inexact for every other x of the fast range. So a
+// block with lane 0 in 1..23 (rare but for tables of exact powers) takes the
+// whole classification instead: one test of lane 0's bits in the integer
+// registers, in place of a rounding and a comparison of every lane. Bits ux
+// are one of 1..23 when 1 <= x <= 23 and no significand bit below 2^0 is
+// set (x < 32: the binary exponent e is 0..4, and shifting the field left by
+// 12 + e leaves those bits), as the scalar code tests it.
 inline bool is_integer_1_to_23(std::uint64_t ux) noexcept {
   constexpr std::uint64_t one = 0x3ff0000000000000u;
   constexpr std::uint64_t twenty_three = 0x4037000000000000u;
