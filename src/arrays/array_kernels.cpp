@@ -80,12 +80,13 @@ std::int64_t powers_of_ten(std::int64_t n, Input x, Output out, ErrnoOutput erro
           L::load(x.p + first), L::load(x.p + first + L::width), range_a, range_b);
       L::store(out.p + first, y.a);
       L::store(out.p + first + L::width, y.b);
-      range_errors += __builtin_popcount(range_a) + __builtin_popcount(range_b);
+      range_errors +=
+          lanes::range_errors_in(range_a, L::width) + lanes::range_errors_in(range_b, L::width);
     }
     for (; n - first >= L::width; first += L::width) {
       unsigned range;
       L::store(out.p + first, ewmix::lanes::power_of_ten_lanes<L>(L::load(x.p + first), range));
-      range_errors += __builtin_popcount(range);
+      range_errors += lanes::range_errors_in(range, L::width);
     }
   }
   lanes::each_block<L>(n - first, [&](std::int64_t block, int count) EWMIX_LANES_BLOCK_LAMBDA {

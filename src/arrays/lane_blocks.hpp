@@ -37,6 +37,16 @@ EWMIX_LANES_INLINE void write_block(Output out, std::int64_t first, int count,
   for (int i = 0; i < count; ++i) start[i * out.step] = lanes[i];
 }
 
+// The lanes of a block whose range mask is set, counted bit by bit: a
+// processor without a popcount instruction (the x86-64 baseline) makes
+// __builtin_popcount a call into libgcc, a library that the modules linking
+// the array code must not need.
+inline int range_errors_in(unsigned range, int count) noexcept {
+  int points = 0;
+  for (int i = 0; i < count; ++i) points += static_cast<int>((range >> i) & 1u);
+  return points;
+}
+
 // ERANGE in the slots of the lanes set in `range`, 0 in the others; returns
 // how many of the block's points had one.
 inline std::int64_t write_errors(ErrnoOutput errors, std::int64_t first, int count,
