@@ -72,10 +72,11 @@ def functions(path):
 
 
 def hot_path(instructions, straight):
-    """(start, bytes) of a function's hot path: with `straight`, the code
-    from its entry to the first return or jump that ends the way through
-    (a routine's rare paths branch away from it); otherwise all its code
-    before the trailing padding (10^x, whose own rare paths are inline)."""
+    """(start, bytes, instructions) of a function's hot path: with
+    `straight`, the code from its entry to the first return or jump that
+    ends the way through (a routine's rare paths branch away from it);
+    otherwise all its code before the trailing padding (10^x, whose own
+    rare paths are inline)."""
     body = list(instructions)
     if straight:
         for i, (_, _, text) in enumerate(body):
@@ -86,12 +87,12 @@ def hot_path(instructions, straight):
         body.pop()
     start = body[0][0]
     end = body[-1][0] + body[-1][1]
-    return start, end - start
+    return start, end - start, len(body)
 
 
 def sizes(build):
     print(f"{'copy':10} {'function':40} {'bytes':>6} {'lines':>6} {'offset':>7} "
-          f"{'lines at +16/+32/+48':>21}")
+          f"{'lines at +16/+32/+48':>21} {'instructions':>13}")
     for copy, folder in COPIES:
         path = library_file(build, folder)
         if not os.path.exists(path):
@@ -100,11 +101,12 @@ def sizes(build):
         for name in ROUTINES + HELPERS:
             if name not in code:
                 continue
-            start, size = hot_path(code[name], name in ROUTINES)
+            start, size, count = hot_path(code[name], name in ROUTINES)
             spans = [(s + size - 1) // 64 - s // 64 + 1
                      for s in (start, start + 16, start + 32, start + 48)]
             moved = "/".join(str(n) for n in spans[1:])
-            print(f"{copy:10} {name:40} {size:6} {spans[0]:6} {start % 64:7} {moved:>21}")
+            print(f"{copy:10} {name:40} {size:6} {spans[0]:6} {start % 64:7} {moved:>21} "
+                  f"{count:13}")
 
 
 def run_pairs(build, libraries, against, args):

@@ -192,22 +192,57 @@ constexpr bool is_default(Controls c) noexcept { return (c & result_bits) == 0; 
 //
 // A caller outside the default still takes the register path below, which
 // reads MXCSR to put the caller's bits back exactly.
-inline bool caller_environment_is_default() noexcept {
-  using Pair = double __attribute__((vector_size(16)));
-  alignas(16) static constexpr double halves[2] = {-0.5, -1.5};
-  static constexpr Pair in_default = {0x1p-1074, -2.0};
-  Pair probe;
+//
+// The probe's two constants lie side by side, so that a routine can keep
+// them in one object beside its own and address all of them from one
+// register (held_in_register below).
+using ProbePair = double __attribute__((vector_size(16)));
+struct ProbeConstants {
+  ProbePair in_default;  // {2^-1074, -2}
+  ProbePair halves;      // {-0.5, -1.5}
+};
+inline constexpr ProbeConstants probe_constants = {{0x1p-1074, -2.0}, {-0.5, -1.5}};
+
+inline bool caller_environment_is_default(
+    const ProbeConstants& constants = probe_constants) noexcept {
+  ProbePair probe;
   bool has_every_bit;
   __asm__ __volatile__(
       "vroundpd $0x0c, %[halves], %[probe]\n\t"
       "vaddsd %{rn-sae%}, %[expected], %[probe], %[probe]\n\t"
       "vptest %[expected], %[probe]"
       : "=@ccc"(has_every_bit), [probe] "=&x"(probe)
-      : [halves] "m"(halves), [expected] "x"(in_default));
+      : [halves] "m"(constants.halves), [expected] "x"(constants.in_default));
   return has_every_bit;
 }
+
+// `object`, at an address the compiler cannot see through: it then forms the
+// address once (one 7-byte lea) and reads every member from that register,
+// 5 bytes an operand, where the address it knows has each operand carry its
+// own RIP-relative one (8 to 10 bytes). Two of these on one object in one
+// routine are one: the compiler merges identical asm statements.
+template <class T>
+inline const T& held_in_register(const T& object) noexcept {
+  const T* address = &object;
+  __asm__("" : "+r"(address));
+  return *address;
+}
 #else
-inline bool caller_environment_is_default() noexcept { return is_default(read_controls()); }
+// The register read needs no constants.
+struct ProbeConstants {};
+inline constexpr ProbeConstants probe_constants = {};
+
+inline bool caller_environment_is_default(
+    const ProbeConstants& /*constants*/ = probe_constants) noexcept {
+  return is_default(read_controls());
+}
+
+// Without the probe a routine's constants are addressed as the compiler
+// chooses.
+template <class T>
+constexpr const T& held_in_register(const T& object) noexcept {
+  return object;
+}
 #endif
 
 // The controls of `now` with the result bits of `caller` put back: flags
@@ -270,6 +305,21 @@ inline void in_library_environment(const double* xval, const std::int64_t* nc, d
                                    const std::int64_t* ncy, const std::int64_t* ixpos,
                                    const std::int64_t* iypos, void* spare) noexcept {
   if (EWMIX_EXPECT_TRUE(caller_environment_is_default())) {
+    Body(xval, nc, yval, ncy, ixpos, iypos, spare);
+    return;
+  }
+  in_default_environment<Body>(xval, nc, yval, ncy, ixpos, iypos);
+}
+
+// The same for a body that keeps its constants in one object beside the
+// probe's (`constants.probe`) and reads them through held_in_register: the
+// check then reads the probe's through the same register, and the hot path
+// forms one address for all of them.
+template <RoutineBody Body, const auto& constants>
+inline void in_library_environment(const double* xval, const std::int64_t* nc, double* yval,
+                                   const std::int64_t* ncy, const std::int64_t* ixpos,
+                                   const std::int64_t* iypos, void* spare) noexcept {
+  if (EWMIX_EXPECT_TRUE(caller_environment_is_default(held_in_register(constants).probe))) {
     Body(xval, nc, yval, ncy, ixpos, iypos, spare);
     return;
   }

@@ -38,10 +38,12 @@ static_assert(std::is_same_v<decltype(SU55IF_PULENTH), ewmix_property_routine>);
 static_assert(std::is_same_v<decltype(SU55IF_PULMOLWTS), ewmix_property_routine>);
 static_assert(std::is_same_v<decltype(SU55IF_PULVISC), ewmix_property_routine>);
 
+using ewmix::boundary::held_in_register;
 using ewmix::boundary::in_library_environment;
 using ewmix::boundary::name_places;
 using ewmix::boundary::names_a_place;
 using ewmix::boundary::place;
+using ewmix::boundary::ProbeConstants;
 using ewmix::boundary::reads_composition;
 
 // Each routine starts on a cache line of its own: the cheap ones (a dozen
@@ -70,13 +72,16 @@ inline Composition composition_read(std::int64_t n, const double* x) noexcept {
 }
 
 // Each of the three routines with a composition count comes in two parts:
-// the call hosts make (two components or more, every position naming a
-// place) straight through, inline in the exported routine; and the general
-// form, for every call, out of line. Only the first is on the hot path,
-// which then stays short: with the check of the caller's environment, the
-// mean molar mass fits in two 64-byte lines of code in every copy, the
-// density in two in the copies that read the register and in three with
-// the probe (docs/x86-64-copies.md has the measurements).
+// the call with two components or more, inline in the exported routine; and
+// the general form, for every call, out of line. With two components or
+// more every position the call uses is read, so one that names no place
+// means the call writes nothing, as the general form would decide too: the
+// inline part returns at once, and only another count takes the jump, with
+// the routine's arguments untouched in their registers. Only the first part
+// is on the hot path, which then stays short and needs no register but the
+// argument registers it has read: with the check of the caller's
+// environment the mean molar mass and the density fit in two 64-byte lines
+// of code in every copy (docs/x86-64-copies.md has the measurements).
 EWMIX_RARE_PATH void mean_molar_mass_in_general(const double* xval, const std::int64_t* nc,
                                                 double* yval, const std::int64_t* /*ncy*/,
                                                 const std::int64_t* ixpos,
@@ -92,16 +97,35 @@ EWMIX_RARE_PATH void mean_molar_mass_in_general(const double* xval, const std::i
 void mean_molar_mass(const double* xval, const std::int64_t* nc, double* yval,
                      const std::int64_t* ncy, const std::int64_t* ixpos, const std::int64_t* iypos,
                      void* /*spare*/) noexcept {
-  if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[0]))) {
-    const double* const x = place(xval, ixpos[0]);
-    const double result = properties::mean_molar_mass(x[0], x[1]);
-    *place(yval, iypos[0]) = result;
+  if (EWMIX_EXPECT_TRUE(*nc >= 2)) {
+    if (EWMIX_EXPECT_TRUE(name_places(iypos[0], ixpos[0]))) {
+      const double* const x = place(xval, ixpos[0]);
+      const double result = properties::mean_molar_mass(x[0], x[1]);
+      *place(yval, iypos[0]) = result;
+    }
     return;
   }
   mean_molar_mass_in_general(xval, nc, yval, ncy, ixpos, iypos);
 }
 
-// The density reads neither the temperature nor the second input.
+// The density reads neither the temperature nor the second input. Its hot
+// path with the probe held 132 bytes, three 64-byte lines, of which six
+// constants' RIP-relative operands took 54; kept side by side with the
+// probe's in one object and addressed from one register, it fits in two
+// (docs/x86-64-copies.md). The values are the data set's, copied.
+struct DensityConstants {
+  // (cppcheck does not see the check read it through the template argument.)
+  // cppcheck-suppress unusedStructMember
+  ProbeConstants probe;
+  double molar_mass[ewmix::data::component_count];
+  double liquid_density[ewmix::data::component_count];
+};
+constexpr DensityConstants density_constants = {
+    ewmix::boundary::probe_constants,
+    {ewmix::data::molar_mass[0], ewmix::data::molar_mass[1]},
+    {ewmix::data::liquid_density[0], ewmix::data::liquid_density[1]},
+};
+
 EWMIX_RARE_PATH void mass_density_in_general(const double* xval, const std::int64_t* nc,
                                              double* yval, const std::int64_t* /*ncy*/,
                                              const std::int64_t* ixpos,
@@ -116,10 +140,14 @@ EWMIX_RARE_PATH void mass_density_in_general(const double* xval, const std::int6
 
 void mass_density(const double* xval, const std::int64_t* nc, double* yval, const std::int64_t* ncy,
                   const std::int64_t* ixpos, const std::int64_t* iypos, void* /*spare*/) noexcept {
-  if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[2]))) {
-    const double* const x = place(xval, ixpos[2]);
-    const double result = properties::mass_density(x[0], x[1]);
-    *place(yval, iypos[0]) = result;
+  if (EWMIX_EXPECT_TRUE(*nc >= 2)) {
+    if (EWMIX_EXPECT_TRUE(name_places(iypos[0], ixpos[2]))) {
+      const double* const x = place(xval, ixpos[2]);
+      const DensityConstants& constants = held_in_register(density_constants);
+      const double result =
+          properties::mass_density(x[0], x[1], constants.molar_mass, constants.liquid_density);
+      *place(yval, iypos[0]) = result;
+    }
     return;
   }
   mass_density_in_general(xval, nc, yval, ncy, ixpos, iypos);
@@ -145,11 +173,13 @@ EWMIX_RARE_PATH void molar_enthalpy_in_general(const double* xval, const std::in
 void molar_enthalpy(const double* xval, const std::int64_t* nc, double* yval,
                     const std::int64_t* ncy, const std::int64_t* ixpos, const std::int64_t* iypos,
                     void* /*spare*/) noexcept {
-  if (EWMIX_EXPECT_TRUE(*nc >= 2 && name_places(iypos[0], ixpos[0], ixpos[2]))) {
-    const double t = *place(xval, ixpos[0]);
-    const double* const x = place(xval, ixpos[2]);
-    const double result = properties::molar_enthalpy(t, x[0], x[1]);
-    *place(yval, iypos[0]) = result;
+  if (EWMIX_EXPECT_TRUE(*nc >= 2)) {
+    if (EWMIX_EXPECT_TRUE(name_places(iypos[0], ixpos[0], ixpos[2]))) {
+      const double t = *place(xval, ixpos[0]);
+      const double* const x = place(xval, ixpos[2]);
+      const double result = properties::molar_enthalpy(t, x[0], x[1]);
+      *place(yval, iypos[0]) = result;
+    }
     return;
   }
   molar_enthalpy_in_general(xval, nc, yval, ncy, ixpos, iypos);
@@ -203,7 +233,7 @@ EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULDMASS(const double* xval, const st
                                                     double* yval, const std::int64_t* ncy,
                                                     const std::int64_t* ixpos,
                                                     const std::int64_t* iypos, void* spare) {
-  in_library_environment<mass_density>(xval, nc, yval, ncy, ixpos, iypos, spare);
+  in_library_environment<mass_density, density_constants>(xval, nc, yval, ncy, ixpos, iypos, spare);
 }
 
 EWMIX_ROUTINE_START void EWMIX_CALL SU55IF_PULENTH(const double* xval, const std::int64_t* nc,

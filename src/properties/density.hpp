@@ -19,11 +19,12 @@ namespace ewmix::properties {
 // For a composition of both components. Written over the value type: one
 // double, or the lanes of a register whose operators are the packed IEEE
 // operations (the array kernels), where each lane performs these
-// operations on its own point.
+// operations on its own point. The constants are the data set's, or the
+// same values wherever a caller keeps them for its own addressing.
 template <class V>
-inline V mass_density(V x1, V x2) noexcept {
-  using data::liquid_density;
-  using data::molar_mass;
+inline V mass_density(
+    V x1, V x2, const double (&molar_mass)[data::component_count] = data::molar_mass,
+    const double (&liquid_density)[data::component_count] = data::liquid_density) noexcept {
   const V p1 = x1 * molar_mass[0];
   const V p2 = x2 * molar_mass[1];
   const V total = p1 + p2;
