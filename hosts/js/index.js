@@ -205,6 +205,32 @@ class Findings {
   }
 }
 
+// --- Results --------------------------------------------------------------
+
+// Node.js's Buffer.allocUnsafe, where there is one (not in a browser).
+const allocUnsafe = typeof globalThis.Buffer?.allocUnsafe === "function"
+  ? globalThis.Buffer.allocUnsafe : null;
+// From this many bytes on, Buffer.allocUnsafe gives a buffer of its own
+// (smaller ones are slices of a pool shared with other buffers).
+const UNPOOLED_BYTES = 64 * 1024;
+
+// The result array of n points, every one of which the caller writes before
+// it is returned (a call that throws first returns nothing). A new
+// Float64Array is filled with zeros, which for a million points is a
+// tenth of a nanosecond per point of 8 MB written in vain: under Node.js a
+// large result takes the memory of a Buffer made without the fill, where
+// that is an ArrayBuffer of exactly its n points, shared with no other
+// buffer (Buffer.poolSize can be set larger than our threshold).
+function resultArray(n) {
+  if (allocUnsafe !== null && 8 * n >= UNPOOLED_BYTES) {
+    const bytes = allocUnsafe(8 * n);
+    if (bytes.byteOffset === 0 && bytes.buffer.byteLength === 8 * n) {
+      return new Float64Array(bytes.buffer, 0, n);
+    }
+  }
+  return new Float64Array(n);
+}
+
 // --- Arguments ------------------------------------------------------------
 
 function describe(value) {
@@ -564,7 +590,7 @@ class Ewmix {
     const takesT = routine !== MEAN_MOLAR_MASS;
     const length = broadcastLength(what, [t, x1, x2]);
     const n = length === -1 ? 1 : length;
-    const result = new Float64Array(n);
+    const result = resultArray(n);
     const flagged = [];
     const findings = new Findings(mass ? "mass" : "mole");
     const w = this.#work;
