@@ -173,6 +173,25 @@ for (const [, routine, t, x1, x2, nc, expected] of golden) {
   }
   report.check(mismatches === 0, `${checked} points of every kind match the point calls`);
 
+  // A large result is made without a zero fill under Node.js (from
+  // Buffer.allocUnsafe): it must be an ArrayBuffer of its own, also where
+  // Buffer's pool is made large enough to hold it, and hold every point.
+  {
+    const n = 10000;
+    const t = Float64Array.from({ length: n }, (_, i) => 280 + (i % 97) * 0.75);
+    const own = (r) => r.byteOffset === 0 && r.buffer.byteLength === 8 * n;
+    const first = ew.viscosity(t, 0.25);
+    const poolSize = Buffer.poolSize;
+    Buffer.poolSize = 1 << 24;
+    const pooled = Buffer.allocUnsafe(16);
+    const second = ew.viscosity(t, 0.25);
+    Buffer.poolSize = poolSize;
+    const same = first.every((v, i) => sameBits(v, second[i]) && sameBits(v, ew.viscosity(t[i], 0.25)));
+    report.check(own(first) && own(second) && first.buffer !== second.buffer &&
+                 second.buffer !== pooled.buffer && same,
+                 "a large result has an ArrayBuffer of its own, every point written");
+  }
+
   // T such that one component's exponent (1/T - 1/T0) B is the integer k,
   // with B and 1/T0 read from the component data.
   const data = readSource("../../../src/data/component_data.hpp");
