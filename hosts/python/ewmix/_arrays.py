@@ -44,6 +44,11 @@ def takes_arrays(values):
     return numpy is not None and any(isinstance(v, numpy.ndarray) for v in values)
 
 
+def apart_from(numpy, arrays, out):
+    """`arrays`, each that may share memory with `out` replaced by a copy."""
+    return [a.copy() if numpy.may_share_memory(a, out) else a for a in arrays]
+
+
 def need_numpy(routine):
     """Raises ImportError, naming the extra that brings numpy, where numpy
     cannot be imported."""
@@ -208,13 +213,21 @@ class ArrayCalls:
                 target = out
         if target is None:
             target = numpy.empty(shape)
+        else:
+            # Results written over an input's memory are those of a fresh
+            # array, as a numpy ufunc's are: the loops go block by block, so
+            # a view of an input shifted against `out` would read results of
+            # earlier blocks. Such an input is read from a copy.
+            inputs = apart_from(numpy, inputs, out)
         inputs = [numpy.broadcast_to(a, shape) for a in inputs]
         run = self._in_loops if self.loops is not None else self._per_point
         if checked is None:
             flags = run(numpy, routine, inputs, target, evaluate=True, rules=True)
         else:
-            rule_inputs = [numpy.broadcast_to(a, shape)
-                           for a in self._inputs(numpy, routine, *checked)]
+            rule_inputs = self._inputs(numpy, routine, *checked)
+            if target is out:
+                rule_inputs = apart_from(numpy, rule_inputs, out)
+            rule_inputs = [numpy.broadcast_to(a, shape) for a in rule_inputs]
             flags = run(numpy, routine, inputs, target, evaluate=True, rules=False)
             rule_flags = run(numpy, routine, rule_inputs, target, evaluate=False, rules=True)
             flags.rule_counts = rule_flags.rule_counts

@@ -269,6 +269,40 @@ class Out(BitForBit):
                         self.assertEqual([(w.category, str(w.message)) for w in first],
                                          [(w.category, str(w.message)) for w in second])
 
+    def test_out_over_a_shifted_view_of_an_input_gives_the_values_of_a_fresh_out(self):
+        # out one point ahead of an input in the same buffer: a loop that
+        # wrote a block's results before reading the next block's inputs
+        # would read results as inputs from the second block on. One point
+        # behind, and the mass basis (whose rules read the given mass
+        # fractions after the values), too.
+        i = np.arange(1001)
+        t = np.where(i % 5 == 0, 250.0, 280.0 + (i % 70)).astype(float)
+        x1 = (i % 101) / 100.0
+        for path, lib in libraries():
+            for prop, call in PROPERTIES.items():
+                for over, shift, basis in ((1, 1, "mole"), (1, -1, "mole"), (0, 1, "mole"),
+                                           (1, 1, "mass")):
+                    if over == 0 and prop == "mean_molar_mass":
+                        continue
+                    inputs = [t.copy(), x1.copy()]
+                    buffer = np.concatenate([inputs[over], [0.5]] if shift > 0 else
+                                            [[0.5], inputs[over]])
+                    shifted = list(inputs)
+                    shifted[over] = buffer[:-1] if shift > 0 else buffer[1:]
+                    out = buffer[1:] if shift > 0 else buffer[:-1]
+                    kwargs = {"basis": basis} if basis == "mass" else {}
+                    with warnings.catch_warnings(record=True) as caught:
+                        warnings.simplefilter("always")
+                        expected = call(lib, *inputs, **kwargs)
+                        got = call(lib, *shifted, out=out, **kwargs)
+                    with self.subTest(path=path, property=prop, over=over, shift=shift,
+                                      basis=basis):
+                        self.assertIs(out, got)
+                        self.assert_same_bits(expected, got)
+                        first, second = caught[:len(caught) // 2], caught[len(caught) // 2:]
+                        self.assertEqual([(w.category, str(w.message)) for w in first],
+                                         [(w.category, str(w.message)) for w in second])
+
     def test_out_that_does_not_fit_raises(self):
         for path, lib in libraries():
             for out, error in ((np.empty(3), ValueError), (np.empty((2, 3), np.int64), TypeError),
