@@ -106,7 +106,14 @@ function npmPackage([t, x1, x2, unit, basis]) {
 }
 
 let pages = 0;
-async function calculatorPage([t, x1, x2, unit, basis]) {
+// The page says it is done on its body: data-state "ready" or "invalid".
+// Under load Chromium may dump the DOM before the module has compiled (its
+// compilation runs outside the virtual time that --virtual-time-budget
+// waits for); such a page shows neither, and no warnings, so it is loaded
+// again rather than read as a page that warns of nothing.
+const kPageAttempts = 5;
+async function calculatorPage(inputs, attempt = 1) {
+  const [t, x1, x2, unit, basis] = inputs;
   const query = new URLSearchParams({ T: t, x1, ...(x2 === undefined ? {} : { x2 }), unit, basis });
   const name = `page-${++pages}`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -115,6 +122,14 @@ async function calculatorPage([t, x1, x2, unit, basis]) {
                 "--dump-dom", `${pathToFileURL(page).href}?${query}`];
   if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
   const { stdout: dom } = await run(chromium, args, { maxBuffer: 1 << 26, timeout: 120000 });
+  const state = /<body\b[^>]*\bdata-state="([a-z]+)"/.exec(dom)?.[1];
+  if (state !== "ready" && state !== "invalid") {
+    if (attempt < kPageAttempts) {
+      console.error(`the page had not finished (load ${attempt}), loading it again: ?${query}`);
+      return calculatorPage(inputs, attempt + 1);
+    }
+    throw new Error(`the page did not finish in ${kPageAttempts} loads: ?${query}`);
+  }
   const status = /id="status"[^>]*>([^<]*)</.exec(dom)?.[1] ?? "";
   if (status !== "") return { refused: reason(status.replace(/&#39;|&apos;/g, "'")) };
   const list = /<ul id="warnings"[^>]*>(.*?)<\/ul>/s.exec(dom)?.[1] ?? "";
