@@ -147,3 +147,20 @@ function(ewmix_shared_library name objects)
     target_link_libraries(${name} PRIVATE ${EWMIX_LIBM})
   endif()
 endfunction()
+
+# A host's own Windows module beside the library (the Python package's
+# array loops, the Calc extension's array module), linked as ewmix.dll is:
+# no start files, DllMain (defined by the module) its entry point, nothing
+# left unresolved, on the universal C runtime with libgcc static.
+function(ewmix_windows_module target)
+  # DllMain is stdcall: _DllMain@12 in a 32-bit object, DllMain in a 64-bit one.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(entry _DllMain@12)
+  else()
+    set(entry DllMain)
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "")
+  target_link_options(${target} PRIVATE -nostartfiles -nodefaultlibs
+                      "LINKER:--entry=${entry}" "LINKER:--no-undefined")
+  target_link_libraries(${target} PRIVATE ucrt kernel32 gcc)
+endfunction()
